@@ -1,0 +1,37 @@
+#pragma once
+// Everything the program keeps while it runs, owned by whoever runs it.
+
+#include <cstdint>
+#include <memory>
+
+#include "app/work_area.h"
+#include "model/model.h"
+#include "screen/frame_buffers.h"
+#include "screen/mouse.h"
+#include "screen/painting.h"
+#include "screen/text.h"
+#include "view/view_pipeline.h"
+
+namespace tervok {
+
+struct LoopState {
+    std::int16_t wireframeMode = -1; // +1: wireframe with vertex dots
+    std::int16_t helpVisible = -1;   // +1: the help text on every pass
+    std::uint8_t keyLatch = 0;       // 1 once a toggle key acted, until a release
+    bool unsavedChanges = false;     // the skin differs from the file on disk
+};
+
+struct ProgramState {
+    Model model;
+    std::unique_ptr<WorkArea> workArea; // allocated once at start-up
+    FrameBuffers buffers;
+    ViewPipeline pipeline;
+    TextState text;
+    PaintState paint;
+    MouseState mouse;
+    LoopState loop;
+
+    BaseVertex* baseVertexStore() { return workArea->baseVertexStore; }
+};
+
+} // namespace tervok

@@ -1,0 +1,24 @@
+#pragma once
+// The model file as it lies on disk, held whole in one fixed store.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tervok {
+
+// The largest model file the program handles.
+inline constexpr std::size_t ModelStoreBytes = 409600;
+// Room for a path of today's systems, terminating zero included.
+inline constexpr std::size_t ModelFileNameBytes = 4096;
+
+struct ModelImage {
+    // The file's bytes from offset 0; all zero beyond modelFileSize, so texel
+    // reads past the end of the file see zero bytes.
+    std::uint8_t bytes[ModelStoreBytes] = {};
+    // How many bytes the load read; a save writes exactly this many.
+    std::int32_t modelFileSize = 0;
+    // The command-line argument exactly as typed, zero terminated.
+    char modelFileName[ModelFileNameBytes] = {};
+};
+
+} // namespace tervok

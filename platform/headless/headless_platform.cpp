@@ -1,0 +1,52 @@
+#include "platform/headless/headless_platform.h"
+
+#include <cstring>
+
+#include "platform/system/console.h"
+#include "platform/system/files.h"
+
+namespace tervok {
+
+void HeadlessPlatform::print(const char* text) {
+    consoleOutput += text;
+    if (echoConsole) {
+        printToConsole(text);
+    }
+}
+
+ReadResult HeadlessPlatform::readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
+                                      std::size_t& bytesRead) {
+    return readWholeFile(name, dest, capacity, bytesRead);
+}
+
+bool HeadlessPlatform::replaceFile(const char* name, const std::uint8_t* data, std::size_t size) {
+    if (replaceOverride) {
+        return replaceOverride(name, data, size);
+    }
+    return replaceFileSafely(name, data, size);
+}
+
+bool HeadlessPlatform::setDisplayMode(int mode) {
+    if (mode == GraphicsMode && !displayAvailable) {
+        return false;
+    }
+    displayMode = mode;
+    ++modeSwitches;
+    return true;
+}
+
+void HeadlessPlatform::presentFrame(const std::uint8_t* frame) {
+    std::memcpy(lastFrame, frame, FrameBytes);
+    ++framesPresented;
+    if (onPresent) {
+        onPresent(*this);
+    }
+}
+
+void HeadlessPlatform::waitForInput() {
+    if (onWait) {
+        onWait(*this);
+    }
+}
+
+} // namespace tervok

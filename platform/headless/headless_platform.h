@@ -1,0 +1,67 @@
+#pragma once
+// The platform without a window: frames are kept in memory for the caller,
+// key bytes and mouse states are fed by the caller. Tests and the replay tool
+// run the real program on it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/work_area.h"
+#include "platform/platform.h"
+#include "screen/palette.h"
+
+namespace tervok {
+
+class HeadlessPlatform : public Platform {
+public:
+    // Console: kept in consoleOutput; echoed to standard output when asked.
+    bool echoConsole = false;
+    std::string consoleOutput;
+    int keyWaits = 0;
+
+    // Display.
+    bool displayAvailable = true;
+    int displayMode = TextMode;
+    int modeSwitches = 0;
+    const PaletteTable* uploadedPalette = nullptr;
+    std::uint8_t lastFrame[FrameBytes] = {};
+    long framesPresented = 0;
+    bool unsavedShown = false;
+
+    // Keyboard and mouse, as the caller sets them.
+    bool keyboardInstalled = false;
+    std::uint8_t scanCode = 0;
+    MouseReading mouse = {0, 160, 100};
+    long mouseReads = 0;
+    bool quit = false;
+
+    // Called after each presented frame and at each wait for input, so that a
+    // driver can feed the next input. Either may stay empty.
+    std::function<void(HeadlessPlatform&)> onPresent;
+    std::function<void(HeadlessPlatform&)> onWait;
+
+    // Files go to the real file system unless replaced, to inject faults.
+    std::function<bool(const char*, const std::uint8_t*, std::size_t)> replaceOverride;
+
+    void print(const char* text) override;
+    void waitForKey() override { ++keyWaits; }
+    ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
+                        std::size_t& bytesRead) override;
+    bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) override;
+    bool setDisplayMode(int mode) override;
+    void uploadPalette(const PaletteTable& palette) override { uploadedPalette = &palette; }
+    void presentFrame(const std::uint8_t* frame) override;
+    void showUnsavedChanges(bool unsaved) override { unsavedShown = unsaved; }
+    void installKeyboardHandler() override { keyboardInstalled = true; }
+    void restoreKeyboardHandler() override { keyboardInstalled = false; }
+    std::uint8_t lastScanCode() override { return scanCode; }
+    void waitForInput() override;
+    bool quitRequested() override { return quit; }
+    MouseReading readMouse() override {
+        ++mouseReads;
+        return mouse;
+    }
+};
+
+} // namespace tervok

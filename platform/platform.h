@@ -1,0 +1,70 @@
+#pragma once
+// Everything the program asks of the machine: the console, files, the display,
+// the keyboard and the mouse. The windowed program, the headless runs of tests
+// and the replay tool each supply one; the rest of the program cannot tell
+// which one it runs on.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tervok {
+
+struct PaletteTable;
+
+// The mouse as the device reports it, before the program stores MouseState.
+struct MouseReading {
+    std::uint16_t buttons; // bit 0 left, bit 1 right
+    std::int16_t x;        // 0..319
+    std::int16_t y;        // 0..199
+};
+
+enum class ReadResult {
+    Ok,
+    CannotOpen, // no such file, or it cannot be read
+    TooLarge,   // longer than the store: nothing was read
+};
+
+inline constexpr int TextMode = 0x03;
+inline constexpr int GraphicsMode = 0x13;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Console: one line of text to standard output (the text carries its own
+    // line break), and a wait for one key press, discarded.
+    virtual void print(const char* text) = 0;
+    virtual void waitForKey() = 0;
+
+    // Files: read a whole file into dest; replace a file's contents so that it
+    // is at every moment either the old or the new file. replaceFile gives
+    // false, with the original untouched, on any failure.
+    virtual ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
+                                std::size_t& bytesRead) = 0;
+    virtual bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) = 0;
+
+    // Display: GraphicsMode before the first frame, TextMode after the last.
+    // Gives false where no display can be had.
+    virtual bool setDisplayMode(int mode) = 0;
+    virtual void uploadPalette(const PaletteTable& palette) = 0;
+    // Shows the 320×200 frame at once, then holds the pace of 70 passes a second.
+    virtual void presentFrame(const std::uint8_t* frame) = 0;
+    // Whether the skin has changes not yet saved (a window shows it in its title).
+    virtual void showUnsavedChanges(bool unsaved) = 0;
+
+    // Keyboard: from install to restore, keys reach the program only through
+    // lastScanCode, the newest scan code set 1 byte.
+    virtual void installKeyboardHandler() = 0;
+    virtual void restoreKeyboardHandler() = 0;
+    virtual std::uint8_t lastScanCode() = 0;
+    // Called between tests while the program waits for a key (the save question):
+    // sleeps a little and lets new bytes arrive.
+    virtual void waitForInput() = 0;
+    // The user closed the window: the program ends as on Escape.
+    virtual bool quitRequested() = 0;
+
+    // Mouse: the device's reading, once per pass.
+    virtual MouseReading readMouse() = 0;
+};
+
+} // namespace tervok

@@ -1,0 +1,34 @@
+#pragma once
+// The skin view and stroke painting with one level of undo.
+
+#include <cstdint>
+
+#include "model/model.h"
+#include "screen/frame_buffers.h"
+#include "screen/mouse.h"
+#include "view/lines.h"
+
+namespace tervok {
+
+struct StrokePoint {
+    std::int32_t x, y;
+};
+
+struct PaintState {
+    std::uint8_t selectedColour = 254;
+    std::int16_t strokeActive = 0;
+    StrokePoint strokeStart = {0, 0};
+    StrokePoint strokeEnd = {0, 0};
+};
+
+// The skin's rows shown in the frame: at most 200, for a taller skin its top rows.
+int shownSkinRows(const Model& model);
+
+void showSkin(const Model& model, FrameBuffers& buffers);
+void commitSkin(Model& model, const FrameBuffers& buffers);
+void undoStroke(Model& model, const FrameBuffers& buffers);
+// Gives true when a stroke ended in this pass and was committed into the skin.
+bool paintStroke(PaintState& paint, const MouseState& mouse, LineState& line,
+                 FrameBuffers& buffers, Model& model);
+
+} // namespace tervok

@@ -1,0 +1,28 @@
+#pragma once
+// The 8×8 text overlay: the font, drawText, and the help screen.
+
+#include <cstdint>
+
+namespace tervok {
+
+// 96 glyphs for codes 32..127, 64 bytes each, one byte per pixel: 0 clear,
+// 15 set, so the glyph drawer tests bytes and needs no bit operations.
+struct FontTable {
+    std::uint8_t glyphs[96][64];
+};
+extern const FontTable Font;
+
+struct TextState {
+    std::uint8_t textColour = 0;
+    std::int16_t textX = 0;
+    std::int16_t textY = 0;
+};
+
+// Draws a zero-terminated text at (textX, textY) into the 320-wide frame.
+void drawText(const TextState& text, std::uint8_t* frame, const char* string);
+
+// The help screen: 225 bytes, eleven lines joined by line feeds.
+extern const char HelpText[];
+void drawHelpOverlay(TextState& text, std::uint8_t* frame);
+
+} // namespace tervok

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is needed, then builds and runs the whole test suite twice:
+# an optimised build, and a Debug build under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+bash "$here/scripts/install-deps.sh"
+
+echo "== Release build"
+bash "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release
+ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
+bash "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTERVOK_SANITIZE=ON \
+  -DTERVOK_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"

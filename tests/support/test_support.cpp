@@ -1,0 +1,49 @@
+#include "tests/support/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace tervok::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tervok-test-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    if (made == nullptr) {
+        throw std::runtime_error("cannot make a scratch folder");
+    }
+    path_ = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    // A test may leave a folder read-only; give the write bits back first.
+    for (auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+std::string sourceDir() { return TERVOK_SOURCE_DIR; }
+
+std::string sharedModelsDir() {
+    fs::path dir = fs::path(TERVOK_SOURCE_DIR) / ".." / "shared" / "models";
+    std::error_code ec;
+    return fs::is_directory(dir, ec) ? fs::weakly_canonical(dir).string() : std::string();
+}
+
+std::string writeFixture(const TempDir& dir, const std::string& name,
+                         const std::vector<std::uint8_t>& bytes) {
+    std::string path = dir.file(name);
+    if (!writeBytes(path, bytes)) {
+        throw std::runtime_error("cannot write fixture " + path);
+    }
+    return path;
+}
+
+} // namespace tervok::testing

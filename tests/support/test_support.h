@@ -1,0 +1,44 @@
+#pragma once
+// What many tests need: a scratch folder, the real-world models, fixtures on disk.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/mdl_writer.h"
+
+namespace tervok::testing {
+
+// A fresh folder under the system's temporary directory, removed with its
+// contents when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The folder of real-world models beside the project, or "" where it is absent.
+std::string sharedModelsDir();
+std::string sourceDir();
+
+// Writes the description's bytes into dir and gives the path.
+std::string writeFixture(const TempDir& dir, const std::string& name,
+                         const std::vector<std::uint8_t>& bytes);
+
+} // namespace tervok::testing
+
+// Skips the test, saying why, where the real-world models are not beside the project.
+#define TERVOK_REQUIRE_SHARED_MODELS()                                                     \
+    do {                                                                                   \
+        if (::tervok::testing::sharedModelsDir().empty())                                  \
+            GTEST_SKIP() << "the real-world models folder ../shared/models is absent";     \
+    } while (0)

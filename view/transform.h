@@ -1,0 +1,54 @@
+#pragma once
+// Angles, the sine table and the vertex transform: base vertices to screen
+// positions, all in 16-bit integer arithmetic.
+
+#include <array>
+#include <cstdint>
+
+#include "model/base_vertices.h"
+
+namespace tervok {
+
+struct ViewState {
+    std::int16_t angles[3] = {360, 360, 0}; // quarter degrees, 0..1440
+    std::int16_t panX = 0;
+    std::int16_t panY = -80;
+    std::int16_t depth = 1000;
+};
+
+inline constexpr int SineTableSize = 1800;
+// Entry k is 16384 × sin(k × 0.25°) rounded to the nearest integer.
+extern const std::array<std::int16_t, SineTableSize> SineTable;
+
+struct SinCos {
+    std::int16_t cos;
+    std::int16_t sin;
+};
+SinCos lookUpSinCos(int angle);
+
+// (a × b) >> 14, arithmetic, low 16 bits.
+inline std::int16_t mulQ14(std::int16_t a, std::int16_t b) {
+    return static_cast<std::int16_t>((std::int32_t(a) * std::int32_t(b)) >> 14);
+}
+
+inline constexpr int ViewVertexCapacity = 399;
+
+struct ViewVertex {
+    std::int16_t x, y, z;
+};
+
+struct ViewVertexArray {
+    std::int16_t count = 0;
+    ViewVertex vertices[ViewVertexCapacity] = {};
+};
+
+void rotateAboutX(ViewVertexArray& array, int angle);
+void rotateAboutY(ViewVertexArray& array, int angle);
+void rotateAboutZ(ViewVertexArray& array, int angle);
+void projectVertices(ViewVertexArray& array);
+
+// Rebuilds the whole array from numverts base vertices and the view.
+void transformVertices(ViewVertexArray& array, const ViewState& view,
+                       const BaseVertex* baseVertexStore, int numverts);
+
+} // namespace tervok

@@ -1,0 +1,20 @@
+#pragma once
+// The module state of the view: the view itself and the fixed tables that
+// each drawing of the model rebuilds.
+
+#include "view/lines.h"
+#include "view/rasterizer.h"
+#include "view/screen_triangles.h"
+#include "view/transform.h"
+
+namespace tervok {
+
+struct ViewPipeline {
+    ViewState view;
+    ViewVertexArray vertices;
+    ScreenTriangleList triangles;
+    RasterState raster;
+    LineState line;
+};
+
+} // namespace tervok
