@@ -46,6 +46,10 @@ void HeadlessPlatform::presentFrame(const std::uint8_t* frame) {
 void HeadlessPlatform::waitForInput() {
     if (onWait) {
         onWait(*this);
+    } else {
+        // Nobody will ever feed another byte: end as a closed window would,
+        // rather than wait for ever.
+        quit = true;
     }
 }
 
