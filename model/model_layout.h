@@ -25,4 +25,8 @@ inline constexpr int FrameVertexBytes = 4;
 
 ModelLayout computeModelLayout(const ModelHeader& header);
 
+// The offset just past the first frame's vertices: the least file size that
+// holds everything the program reads.
+std::int64_t firstFrameEnd(const ModelLayout& layout, const ModelHeader& header);
+
 } // namespace tervok

@@ -8,8 +8,10 @@
 
 namespace tervok {
 
-// Opens the file for binary reading; a file longer than capacity is refused
-// without reading it into dest at all.
+// Opens the file for binary reading and reads it whole into dest, setting
+// bytesRead. A file longer than capacity is refused with none of its bytes
+// left in dest; bytesRead then holds the file's length where the system
+// reports one, else 0.
 ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                          std::size_t& bytesRead);
 

@@ -1,0 +1,129 @@
+#include "model/model_checks.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+
+#include "model/model_layout.h"
+#include "model/records.h"
+
+namespace tervok {
+namespace {
+
+// Where a refusal is written: every one reads "Cannot open NAME: REASON".
+struct Refusal {
+    const char* fileName;
+    char* message;
+    std::size_t messageSize;
+};
+
+__attribute__((format(printf, 2, 3))) const char* refuse(Refusal& refusal, const char* reason,
+                                                         ...) {
+    int used =
+        std::snprintf(refusal.message, refusal.messageSize, "Cannot open %s: ", refusal.fileName);
+    if (used >= 0 && static_cast<std::size_t>(used) < refusal.messageSize) {
+        std::va_list values;
+        va_start(values, reason);
+        std::vsnprintf(refusal.message + used, refusal.messageSize - used, reason, values);
+        va_end(values);
+    }
+    return refusal.message;
+}
+
+// The counts that size the program's fixed tables and the skin view.
+const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
+    if (h.Numskins < 1) {
+        return refuse(refusal, "%d skins, it needs at least 1\n", h.Numskins);
+    }
+    if (h.Skinwidth < 0 || h.Skinwidth > MaxSkinWidth) {
+        return refuse(refusal, "skin width %d, outside 0 to %d\n", h.Skinwidth, MaxSkinWidth);
+    }
+    if (h.Skinheight < 0) {
+        return refuse(refusal, "skin height %d, below 0\n", h.Skinheight);
+    }
+    if (h.Numverts < 1) {
+        return refuse(refusal, "%d vertices, it needs at least 1\n", h.Numverts);
+    }
+    if (h.Numverts > MaxVertices) {
+        return refuse(refusal, "%d vertices, more than the %d it can show\n", h.Numverts,
+                      MaxVertices);
+    }
+    if (h.Numtris < 1) {
+        return refuse(refusal, "%d triangles, it needs at least 1\n", h.Numtris);
+    }
+    if (h.Numtris > MaxTriangles) {
+        return refuse(refusal, "%d triangles, more than the %d it can show\n", h.Numtris,
+                      MaxTriangles);
+    }
+    return nullptr;
+}
+
+// Every skin record is read as one skin of the header's size; a group of
+// skins would shift everything after it. The walk stops at the end of the
+// file: a record beyond it is the layout check's to refuse.
+const char* checkSkinRecords(const Model& model, Refusal& refusal) {
+    const ModelHeader& h = model.header;
+    const std::int64_t fileSize = model.image.modelFileSize;
+    const std::int64_t recordBytes = 4 + std::int64_t(h.Skinwidth) * h.Skinheight;
+    std::int64_t at = 84;
+    for (std::int32_t skin = 0; skin < h.Numskins && at + 4 <= fileSize; ++skin) {
+        if (readInt32(model.image.bytes + at) != 0) {
+            return refuse(refusal, "skin %d of %d is a group of skins\n", skin + 1, h.Numskins);
+        }
+        at += recordBytes;
+    }
+    return nullptr;
+}
+
+const char* checkFirstFrame(const Model& model, const ModelLayout& layout, Refusal& refusal) {
+    const std::int64_t fileSize = model.image.modelFileSize;
+    // The layout may have stuck at the top of the 64-bit range: compare
+    // without adding to it.
+    if (layout.frames <= fileSize - 4 && readInt32(model.image.bytes + layout.frames) != 0) {
+        return refuse(refusal, "its first frame is a group of frames\n");
+    }
+    const std::int64_t needed = firstFrameEnd(layout, model.header);
+    if (needed > fileSize) {
+        return refuse(refusal,
+                      "%" PRId64 " bytes, shorter than the %" PRId64 " its header describes\n",
+                      fileSize, needed);
+    }
+    return nullptr;
+}
+
+const char* checkTriangles(const Model& model, const ModelLayout& layout, Refusal& refusal) {
+    const ModelHeader& h = model.header;
+    const std::uint8_t* record = model.image.bytes + layout.triangles;
+    for (std::int32_t i = 0; i < h.Numtris; ++i, record += TriangleBytes) {
+        const Triangle triangle = readTriangle(record);
+        for (std::int32_t v : triangle.vertex) {
+            if (v < 0 || v >= h.Numverts) {
+                return refuse(refusal, "triangle %d of %d uses vertex %d, outside 0 to %d\n", i + 1,
+                              h.Numtris, v, h.Numverts - 1);
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char* checkModel(const Model& model, char* message, std::size_t messageSize) {
+    Refusal refusal{model.image.modelFileName, message, messageSize};
+    // Each check reads only bytes that the checks before it have shown to lie
+    // inside the file.
+    if (const char* refused = checkCounts(model.header, refusal)) {
+        return refused;
+    }
+    if (const char* refused = checkSkinRecords(model, refusal)) {
+        return refused;
+    }
+    // Any offset that a count would push out of range sticks far past the file.
+    const ModelLayout layout = computeModelLayout(model.header);
+    if (const char* refused = checkFirstFrame(model, layout, refusal)) {
+        return refused;
+    }
+    return checkTriangles(model, layout, refusal);
+}
+
+} // namespace tervok

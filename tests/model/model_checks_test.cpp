@@ -1,0 +1,173 @@
+// The start-up checks: each refusal from a fixture with just that fault, and
+// the limits that are still accepted.
+
+#include "model/model_checks.h"
+
+#include <functional>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace tervok {
+namespace {
+
+// simpleModel's fixture: a 16 × 8 skin, 4 vertices, 4 triangles, no trailer.
+MdlDescription wellFormed() {
+    MdlDescription d = simpleModel(16, 8);
+    d.trailer.clear();
+    return d;
+}
+
+constexpr int FullSize = 84 + 4 + 16 * 8 + 12 * 4 + 16 * 4 + 28 + 4 * 4;
+
+// Gives the refusal, or "" for an accepted model.
+std::string refusalOf(const std::vector<std::uint8_t>& bytes, std::uint8_t beyond = 0) {
+    auto model = testing::modelFromBytes(bytes, "fish.mdl", beyond);
+    char message[256];
+    const char* refused = checkModel(*model, message, sizeof message);
+    return refused ? std::string(refused) : std::string();
+}
+
+std::string tooShort(std::int64_t size, std::int64_t needed) {
+    return "Cannot open fish.mdl: " + std::to_string(size) + " bytes, shorter than the " +
+           std::to_string(needed) + " its header describes\n";
+}
+
+struct RefusalCase {
+    const char* what;
+    std::function<void(MdlDescription&)> fault;
+    std::string message;
+    int cutBytes = 0; // dropped from the end of the file
+};
+
+// All that follows the skins in the fixture: vertices, triangles, the frame.
+constexpr int AfterSkins = 12 * 4 + 16 * 4 + 28 + 4 * 4;
+
+const RefusalCase RefusalCases[] = {
+    {"no skins", [](MdlDescription& d) { d.numSkins = 0; },
+     "Cannot open fish.mdl: 0 skins, it needs at least 1\n"},
+    {"a negative skin count", [](MdlDescription& d) { d.numSkins = -3; },
+     "Cannot open fish.mdl: -3 skins, it needs at least 1\n"},
+    {"a negative skin width", [](MdlDescription& d) { d.skinWidth = -1; },
+     "Cannot open fish.mdl: skin width -1, outside 0 to 320\n"},
+    {"a skin wider than the screen", [](MdlDescription& d) { d.skinWidth = 321; },
+     "Cannot open fish.mdl: skin width 321, outside 0 to 320\n"},
+    {"a negative skin height", [](MdlDescription& d) { d.skinHeight = -2; },
+     "Cannot open fish.mdl: skin height -2, below 0\n"},
+    {"no vertices", [](MdlDescription& d) { d.numVerts = 0; },
+     "Cannot open fish.mdl: 0 vertices, it needs at least 1\n"},
+    {"more vertices than the view holds", [](MdlDescription& d) { d.numVerts = 400; },
+     "Cannot open fish.mdl: 400 vertices, more than the 399 it can show\n"},
+    {"no triangles", [](MdlDescription& d) { d.numTris = 0; },
+     "Cannot open fish.mdl: 0 triangles, it needs at least 1\n"},
+    {"more triangles than the list holds", [](MdlDescription& d) { d.numTris = 601; },
+     "Cannot open fish.mdl: 601 triangles, more than the 600 it can show\n"},
+    {"a first skin that is a group", [](MdlDescription& d) { d.skinGroups = {1}; },
+     "Cannot open fish.mdl: skin 1 of 1 is a group of skins\n"},
+    {"a later skin that is a group",
+     [](MdlDescription& d) {
+         d.skinGroups = {0, 0, 2};
+         d.skins = {d.skins[0], d.skins[0], d.skins[0]};
+     },
+     "Cannot open fish.mdl: skin 3 of 3 is a group of skins\n"},
+    {"a first frame that is a group", [](MdlDescription& d) { d.frameType = 1; },
+     "Cannot open fish.mdl: its first frame is a group of frames\n"},
+    {"a vertex number past the last vertex",
+     [](MdlDescription& d) { d.triangles[2].vertex[1] = 4; },
+     "Cannot open fish.mdl: triangle 3 of 4 uses vertex 4, outside 0 to 3\n"},
+    {"a negative vertex number", [](MdlDescription& d) { d.triangles[0].vertex[2] = -1; },
+     "Cannot open fish.mdl: triangle 1 of 4 uses vertex -1, outside 0 to 3\n"},
+    {"a file one byte short", [](MdlDescription&) {}, tooShort(FullSize - 1, FullSize), 1},
+    {"more skins than the file holds", [](MdlDescription& d) { d.numSkins = 1000; },
+     tooShort(FullSize, 84 + 1000 * (4 + 16 * 8) + AfterSkins)},
+    {"a skin so tall that 32 bits overflow",
+     [](MdlDescription& d) {
+         d.skinWidth = 320;
+         d.skinHeight = 2147483647;
+     },
+     tooShort(FullSize, 84 + 4 + 320 * std::int64_t(2147483647) + AfterSkins)},
+    {"counts past 64 bits",
+     [](MdlDescription& d) {
+         d.numSkins = 2147483647;
+         d.skinHeight = 2147483647;
+     },
+     tooShort(FullSize, std::numeric_limits<std::int64_t>::max())},
+};
+
+TEST(CheckModel, RefusesEachFaultWithItsReason) {
+    ASSERT_EQ(refusalOf(buildMdl(wellFormed())), "");
+    for (const RefusalCase& c : RefusalCases) {
+        MdlDescription d = wellFormed();
+        c.fault(d);
+        std::vector<std::uint8_t> bytes = buildMdl(d);
+        bytes.resize(bytes.size() - c.cutBytes);
+        EXPECT_EQ(refusalOf(bytes), c.message) << c.what;
+    }
+}
+
+TEST(CheckModel, NeverReadsPastTheEndOfTheFile) {
+    const std::vector<std::uint8_t> whole = buildMdl(wellFormed());
+    ASSERT_EQ(whole.size(), std::size_t(FullSize));
+    // Bytes past the end that would read as a group word, a frame group or a
+    // bad vertex number if a check looked at them; with the header whole,
+    // only the layout may be blamed.
+    for (std::uint8_t beyond : {std::uint8_t(0x01), std::uint8_t(0xFF)}) {
+        for (int cut = 76; cut < FullSize; ++cut) {
+            std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + cut);
+            EXPECT_EQ(refusalOf(bytes, beyond), tooShort(cut, FullSize))
+                << "cut at " << cut << ", beyond " << int(beyond);
+        }
+    }
+}
+
+// A model at the given limits, every triangle on valid vertices.
+MdlDescription sized(int width, int height, int verts, int tris) {
+    MdlDescription d = wellFormed();
+    d.skinWidth = width;
+    d.skinHeight = height;
+    d.skins = {std::vector<std::uint8_t>(std::size_t(width) * height, 7)};
+    d.skinVertices.assign(verts, {0, 0, 0});
+    d.frameVertices.assign(verts, {{1, 2, 3, 0}});
+    d.triangles.clear();
+    for (int i = 0; i < tris; ++i) {
+        d.triangles.push_back({i % 2, {i % verts, (i + 1) % verts, verts - 1}});
+    }
+    return d;
+}
+
+TEST(CheckModel, AcceptsModelsAtTheLimits) {
+    struct Limit {
+        const char* what;
+        int width, height, verts, tris;
+    } limits[] = {
+        {"the widest skin", 320, 4, 3, 1},
+        {"a skin taller than the screen", 64, 256, 3, 1},
+        {"a skin of no pixels", 0, 0, 3, 1},
+        {"one vertex", 8, 8, 1, 1},
+        {"the most vertices and triangles", 8, 8, 399, 600},
+    };
+    for (const Limit& l : limits) {
+        EXPECT_EQ(refusalOf(buildMdl(sized(l.width, l.height, l.verts, l.tris))), "") << l.what;
+    }
+}
+
+TEST(CheckModel, KeepsTheWholeNameOfAnyLengthThatFitsTheBuffer) {
+    const std::string name(4095, 'n');
+    MdlDescription d = wellFormed();
+    d.numVerts = 0;
+    auto model = testing::modelFromBytes(buildMdl(d), name);
+    char message[ModelFileNameBytes + 128];
+    ASSERT_NE(checkModel(*model, message, sizeof message), nullptr);
+    EXPECT_EQ(std::string(message), "Cannot open " + name + ": 0 vertices, it needs at least 1\n");
+    // A buffer too short for the message holds its start, terminated.
+    char shortMessage[16];
+    ASSERT_NE(checkModel(*model, shortMessage, sizeof shortMessage), nullptr);
+    EXPECT_EQ(std::string(shortMessage), "Cannot open nnn");
+}
+
+} // namespace
+} // namespace tervok
