@@ -21,14 +21,18 @@ struct PaintState {
     StrokePoint strokeEnd = {0, 0};
 };
 
-// The skin's rows shown in the frame: at most 200, for a taller skin its top rows.
+// The skin's rows shown in the frame, and the only ones that commit and undo
+// write: at most 200, for a taller skin its top rows. 0 for a skin of width or
+// height 0 (or wider than the frame), which shows nothing and takes no paint.
 int shownSkinRows(const Model& model);
 
 void showSkin(const Model& model, FrameBuffers& buffers);
 void commitSkin(Model& model, const FrameBuffers& buffers);
 void undoStroke(Model& model, const FrameBuffers& buffers);
-// Gives true when a stroke ended in this pass and was committed into the skin.
-bool paintStroke(PaintState& paint, const MouseState& mouse, LineState& line,
-                 FrameBuffers& buffers, Model& model);
+// The stroke step of one pass. Gives true when a stroke ended in this pass and
+// its skin rectangle was committed (even where no pixel changed value); false
+// for a skin that takes no paint.
+bool paintStroke(PaintState& paint, const MouseState& mouse, LineState& line, FrameBuffers& buffers,
+                 Model& model);
 
 } // namespace tervok

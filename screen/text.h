@@ -19,9 +19,14 @@ struct TextState {
 };
 
 // Draws a zero-terminated text at (textX, textY) into the 320-wide frame.
+// Space and carriage return take a cell and draw nothing; a line feed goes
+// down 8 rows, back to textX. Codes without a glyph (below 32, above 127)
+// take a cell and draw nothing. A glyph pixel whose place lies outside the
+// frame's 64,000 bytes is dropped.
 void drawText(const TextState& text, std::uint8_t* frame, const char* string);
 
-// The help screen: 225 bytes, eleven lines joined by line feeds.
+// The help screen: 225 bytes of text (eleven lines joined by ten line feeds),
+// then the terminating zero.
 extern const char HelpText[];
 void drawHelpOverlay(TextState& text, std::uint8_t* frame);
 
