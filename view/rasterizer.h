@@ -14,32 +14,66 @@ struct RasterCorners {
     RasterCorner slot[4]; // the caller fills 0..2; scanEdges copies 0 into 3
 };
 
+// An edge-table x of this value marks its slot as empty.
 inline constexpr std::int16_t EmptyMark = -1600;
+inline constexpr int EdgeRows = 200;
 
 struct EdgeSlot {
-    std::int16_t x, s, t;
+    std::int16_t x = EmptyMark, s = EmptyMark, t = EmptyMark;
 };
 struct EdgeRow {
-    EdgeSlot left, right;
+    EdgeSlot left, right; // in the order they are filled, not their places on screen
 };
+
+// For each screen row, the two places where the triangle's edges cross it:
+// x in whole pixels, s and t in 1/128 texel.
 struct EdgeTable {
-    EdgeRow rows[200];
+    EdgeRow rows[EdgeRows];
+    // Every row outside firstRow..lastRow is empty, all six values at the mark
+    // (a default-constructed table is empty throughout). Keeping this range
+    // lets a triangle reset and scan only the rows it touched instead of all
+    // 200; recordCrossing widens it.
+    std::int16_t firstRow = EdgeRows;
+    std::int16_t lastRow = -1;
 };
 
 struct RasterState {
-    RasterCorners corners;
+    RasterCorners corners{};
     EdgeTable edges;
 };
 
-// The skin that texels come from.
+// The skin that texels come from: rows of `width` bytes.
 struct SkinSource {
     const std::uint8_t* pixels;
     std::int32_t width;
 };
 
+// Enters one edge crossing of row 0..199: into the left slot if it is empty,
+// else into the right slot if that is empty, else nowhere.
+inline void recordCrossing(EdgeTable& edges, int row, EdgeSlot crossing) {
+    EdgeRow& r = edges.rows[row];
+    if (r.left.x == EmptyMark) {
+        r.left = crossing;
+    } else if (r.right.x == EmptyMark) {
+        r.right = crossing;
+    } else {
+        return;
+    }
+    if (row < edges.firstRow)
+        edges.firstRow = static_cast<std::int16_t>(row);
+    if (row > edges.lastRow)
+        edges.lastRow = static_cast<std::int16_t>(row);
+}
+
+// Resets the table, closes the corner loop (slot 3 := slot 0) and walks the
+// edges (0, 1), (1, 2), (2, 3).
 void scanEdges(RasterState& raster);
+// Records the crossings of rows a.y + 1 .. b.y (or b.y + 1 .. a.y) inside
+// rows 0..199; a horizontal edge records nothing.
 void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b);
+// Draws every row holding two crossings, texel by texel, clipped to the frame.
 void fillSpans(EdgeTable& edges, std::uint8_t* frame, const SkinSource& skin);
+// scanEdges, then fillSpans: draws the triangle in corner slots 0..2.
 void rasterizeTriangle(RasterState& raster, std::uint8_t* frame, const SkinSource& skin);
 
 } // namespace tervok

@@ -1,0 +1,51 @@
+#include "view/textured_model.h"
+
+#include "model/model_checks.h"
+#include "model/model_image.h"
+
+namespace tervok {
+namespace {
+
+// Every texel address is below 511 × Skinwidth + 512 bytes past the skin's
+// start, so with the widths start-up accepts no read leaves the store.
+constexpr std::int64_t FirstSkinPixels = 88;
+static_assert(FirstSkinPixels + 511 * MaxSkinWidth + 512 <= std::int64_t(ModelStoreBytes));
+
+constexpr std::int16_t NearestDepth = 100;
+
+bool facesAway(const ScreenTriangle& triangle) {
+    return windingValue(triangle) > 0;
+}
+
+bool tooNear(const ScreenTriangle& triangle) {
+    return triangle.corner[0].z <= NearestDepth;
+}
+
+void setCorners(RasterCorners& corners, const ScreenTriangle& triangle) {
+    for (int k = 0; k < 3; ++k) {
+        const ScreenCorner& c = triangle.corner[k];
+        corners.slot[k] = {c.x, c.y, c.s, c.t};
+    }
+}
+
+} // namespace
+
+void drawTexturedModel(ViewPipeline& pipeline, std::uint8_t* frame,
+                       const BaseVertex* baseVertexStore, const Model& model) {
+    transformVertices(pipeline.vertices, pipeline.view, baseVertexStore, model.header.Numverts);
+    buildScreenTriangles(pipeline.triangles, pipeline.vertices, model);
+    // A width start-up would refuse could address past the store: draw no texels.
+    if (model.header.Skinwidth < 0 || model.header.Skinwidth > MaxSkinWidth)
+        return;
+    const SkinSource skin{model.skinPixels(), model.header.Skinwidth};
+    const ScreenTriangleList& list = pipeline.triangles;
+    for (int i = 0; i < list.count; ++i) {
+        const ScreenTriangle& triangle = list.triangles[i];
+        if (facesAway(triangle) || tooNear(triangle))
+            continue;
+        setCorners(pipeline.raster.corners, triangle);
+        rasterizeTriangle(pipeline.raster, frame, skin);
+    }
+}
+
+} // namespace tervok
