@@ -23,11 +23,14 @@ inline constexpr std::uint8_t Right = 77;
 inline constexpr std::uint8_t Down = 80;
 } // namespace Scan
 
-// One pass, steps 1 to 16. Gives false when it saw Escape (nothing presented).
+// One pass: builds a whole frame and presents it. Gives false, without
+// presenting, when it saw Escape or the window was closed.
 bool runPass(ProgramState& state, Platform& platform);
 // Passes until Escape, then restores the keyboard handler.
 void runInteractionLoop(ProgramState& state, Platform& platform);
-// Draws the question, presents it, waits for Y or N. Gives true for yes.
+// Draws the question over the frame so far, presents it, and waits for Y or N
+// (nothing else answers, Escape included). Gives true for yes; a window
+// closed meanwhile counts as no.
 bool promptSave(ProgramState& state, Platform& platform);
 
 } // namespace tervok

@@ -9,7 +9,24 @@ namespace tervok {
 
 inline constexpr int FailureStatus = -1;
 
-// Gives the process's exit status.
-int runProgram(int argc, const char* const* argv, ProgramState& state, Platform& platform);
+// The one large allocation, made once at start-up. Gives nullptr when the
+// memory cannot be had; the default asks the system and never throws.
+struct WorkAreaSource {
+    WorkArea* (*allocate)();
+};
+WorkArea* allocateWorkArea();
+inline constexpr WorkAreaSource SystemMemory = {allocateWorkArea};
+
+// Everything before the first pass, on a fresh state: the arguments, the work
+// area, the model file, the display and the one-time set-up of the loop.
+// Gives false after a start-up failure, its message printed.
+bool startUp(int argc, const char* const* argv, ProgramState& state, Platform& platform,
+             const WorkAreaSource& memory = SystemMemory);
+
+// The whole run: start-up, the passes until Escape, and the way back to text
+// mode. Gives the process's exit status: FailureStatus after any start-up
+// failure, 0 after Escape.
+int runProgram(int argc, const char* const* argv, ProgramState& state, Platform& platform,
+               const WorkAreaSource& memory = SystemMemory);
 
 } // namespace tervok

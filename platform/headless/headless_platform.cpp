@@ -53,4 +53,12 @@ void HeadlessPlatform::waitForInput() {
     }
 }
 
+MouseReading HeadlessPlatform::readMouse() {
+    ++mouseReads;
+    if (onReadMouse) {
+        onReadMouse(*this);
+    }
+    return mouse;
+}
+
 } // namespace tervok

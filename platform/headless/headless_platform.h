@@ -14,7 +14,7 @@
 namespace tervok {
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     // Console: kept in consoleOutput; echoed to standard output when asked.
     bool echoConsole = false;
     std::string consoleOutput;
@@ -36,10 +36,12 @@ public:
     long mouseReads = 0;
     bool quit = false;
 
-    // Called after each presented frame and at each wait for input, so that a
-    // driver can feed the next input. Either may stay empty.
+    // Called after each presented frame, at each wait for input, and as each
+    // pass polls the mouse (before the reading is taken), so that a driver can
+    // feed the next input. Any of them may stay empty.
     std::function<void(HeadlessPlatform&)> onPresent;
     std::function<void(HeadlessPlatform&)> onWait;
+    std::function<void(HeadlessPlatform&)> onReadMouse;
 
     // Files go to the real file system unless replaced, to inject faults.
     std::function<bool(const char*, const std::uint8_t*, std::size_t)> replaceOverride;
@@ -58,10 +60,7 @@ public:
     std::uint8_t lastScanCode() override { return scanCode; }
     void waitForInput() override;
     bool quitRequested() override { return quit; }
-    MouseReading readMouse() override {
-        ++mouseReads;
-        return mouse;
-    }
+    MouseReading readMouse() override;
 };
 
 } // namespace tervok

@@ -1,0 +1,192 @@
+#include "app/interaction_loop.h"
+
+#include "model/model_file.h"
+#include "screen/frame_buffers.h"
+#include "screen/overlays.h"
+#include "screen/painting.h"
+#include "screen/palette.h"
+#include "screen/text.h"
+#include "view/textured_model.h"
+#include "view/wireframe.h"
+
+namespace tervok {
+namespace {
+
+// Quarter degrees: 1440 to a turn, 8 to a key step.
+constexpr int FullTurn = 1440;
+constexpr int AngleStep = 8;
+constexpr int DepthStep = 16;
+// depth is a signed 16-bit value: '=' stops here instead of wrapping to a
+// negative depth that would put the model behind the viewer.
+constexpr int DepthLimit = 32767;
+constexpr std::uint8_t ReleaseBit = 0x80;
+
+constexpr std::int16_t QuestionX = 92;
+constexpr std::int16_t QuestionY = 110;
+
+// An angle moved by a step smaller than a turn: one correction of each kind
+// keeps it within 0..1440 (both ends name the same direction).
+std::int16_t wrapAngle(int angle) {
+    if (angle < 0) {
+        angle += FullTurn;
+    }
+    if (angle > FullTurn) {
+        angle -= FullTurn;
+    }
+    return static_cast<std::int16_t>(angle);
+}
+
+bool keyIs(Platform& platform, std::uint8_t code) {
+    return platform.lastScanCode() == code;
+}
+
+// The window shows whether the skin differs from the file; it is told only
+// when that changes.
+void setUnsaved(ProgramState& state, Platform& platform, bool unsaved) {
+    if (state.loop.unsavedChanges != unsaved) {
+        state.loop.unsavedChanges = unsaved;
+        platform.showUnsavedChanges(unsaved);
+    }
+}
+
+// Step 6: each toggle acts once per press, until a release clears the latch.
+void toggleKeys(ProgramState& state, Platform& platform) {
+    LoopState& loop = state.loop;
+    if (loop.keyLatch != 1 && keyIs(platform, Scan::U)) {
+        undoStroke(state.model, state.buffers);
+        setUnsaved(state, platform, true);
+        loop.keyLatch = 1;
+    }
+    if (loop.keyLatch != 1 && keyIs(platform, Scan::F2)) {
+        loop.wireframeMode = static_cast<std::int16_t>(-loop.wireframeMode);
+        loop.keyLatch = 1;
+    }
+    if (loop.keyLatch != 1 && keyIs(platform, Scan::F1)) {
+        loop.helpVisible = static_cast<std::int16_t>(-loop.helpVisible);
+        loop.keyLatch = 1;
+    }
+}
+
+// Step 7: held keys act on every pass.
+void viewKeys(ViewState& view, Platform& platform) {
+    if (keyIs(platform, Scan::Up)) {
+        view.angles[0] = wrapAngle(view.angles[0] - AngleStep);
+    }
+    if (keyIs(platform, Scan::Down)) {
+        view.angles[0] = wrapAngle(view.angles[0] + AngleStep);
+    }
+    if (keyIs(platform, Scan::Left)) {
+        view.angles[1] = wrapAngle(view.angles[1] - AngleStep);
+    }
+    if (keyIs(platform, Scan::Right)) {
+        view.angles[1] = wrapAngle(view.angles[1] + AngleStep);
+    }
+    if (keyIs(platform, Scan::Equals)) {
+        const int nearer = view.depth + DepthStep;
+        view.depth = static_cast<std::int16_t>(nearer < DepthLimit ? nearer : DepthLimit);
+    }
+    if (keyIs(platform, Scan::Minus) && view.depth >= DepthStep) {
+        view.depth = static_cast<std::int16_t>(view.depth - DepthStep);
+    }
+}
+
+// Step 8: each drawing transforms the vertices itself.
+void drawModel(ProgramState& state) {
+    std::uint8_t* frame = state.buffers.backBuffer;
+    const BaseVertex* store = state.baseVertexStore();
+    if (state.loop.wireframeMode == 1) {
+        drawWireframe(state.pipeline, frame, store, state.model);
+        drawVertexDots(state.pipeline, frame, store, state.model);
+    } else {
+        drawTexturedModel(state.pipeline, frame, store, state.model);
+    }
+}
+
+// Step 9.
+void saveQuestion(ProgramState& state, Platform& platform) {
+    if (keyIs(platform, Scan::S) && promptSave(state, platform) &&
+        saveModelFile(state.model.image, platform)) {
+        setUnsaved(state, platform, false);
+    }
+}
+
+// Step 13: the right button alone turns the model by half the pointer's
+// offset from the centre. The halving is an arithmetic shift (the floor), so
+// x 159 turns by -1 where a division would give 0.
+void spin(ProgramState& state) {
+    const MouseState& mouse = state.mouse;
+    if (mouse.buttons != 2) {
+        return;
+    }
+    std::int16_t* angles = state.pipeline.view.angles;
+    angles[0] = wrapAngle(angles[0] + (mouse.dx >> 1));
+    angles[1] = wrapAngle(angles[1] + (mouse.dy >> 1));
+    drawSpinMarker(state.buffers.backBuffer);
+}
+
+} // namespace
+
+bool runPass(ProgramState& state, Platform& platform) {
+    FrameBuffers& buffers = state.buffers;
+    std::uint8_t* frame = buffers.backBuffer;
+
+    clearFrame(buffers);
+    pollMouse(state.mouse, state.paint, platform);
+    showSkin(state.model, buffers);
+    // The commit comes before anything but the skin and the stroke is drawn,
+    // so nothing else ever reaches the skin.
+    if (paintStroke(state.paint, state.mouse, state.pipeline.line, buffers, state.model)) {
+        setUnsaved(state, platform, true);
+    }
+    drawSkinVertexDots(state.pipeline.line, frame, state.model);
+    toggleKeys(state, platform);
+    viewKeys(state.pipeline.view, platform);
+    drawModel(state);
+    saveQuestion(state, platform);
+    // A closed window ends the program as Escape does.
+    if (keyIs(platform, Scan::Escape) || platform.quitRequested()) {
+        return false;
+    }
+    drawColourBar(frame, state.paint.selectedColour);
+    drawCursor(frame, state.mouse);
+    spin(state);
+    if (state.loop.helpVisible == 1) {
+        drawHelpOverlay(state.text, frame);
+    }
+    if ((platform.lastScanCode() & ReleaseBit) != 0) {
+        state.loop.keyLatch = 0;
+    }
+    platform.presentFrame(frame);
+    return true;
+}
+
+void runInteractionLoop(ProgramState& state, Platform& platform) {
+    while (runPass(state, platform)) {
+    }
+    platform.restoreKeyboardHandler();
+}
+
+bool promptSave(ProgramState& state, Platform& platform) {
+    std::uint8_t* frame = state.buffers.backBuffer;
+    state.text.textColour = TextColour;
+    state.text.textX = QuestionX;
+    state.text.textY = QuestionY;
+    drawText(state.text, frame, "Save Mdl Y/N ?");
+    platform.presentFrame(frame);
+    // Only Y and N answer; Escape too is ignored. A closed window cannot
+    // answer and counts as no.
+    for (;;) {
+        if (keyIs(platform, Scan::Y)) {
+            return true;
+        }
+        if (keyIs(platform, Scan::N)) {
+            return false;
+        }
+        if (platform.quitRequested()) {
+            return false;
+        }
+        platform.waitForInput();
+    }
+}
+
+} // namespace tervok

@@ -1,0 +1,12 @@
+// The windowed program: the whole of tervok on the SDL platform.
+
+#include "app/program_state.h"
+#include "app/startup.h"
+#include "platform/sdl/sdl_platform.h"
+
+int main(int argc, char** argv) {
+    // Static, like the stores it holds: the model image alone is 400 KB.
+    static tervok::ProgramState state;
+    tervok::SdlPlatform platform(argc > 1 ? argv[1] : "");
+    return tervok::runProgram(argc, argv, state, platform);
+}

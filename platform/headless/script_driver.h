@@ -1,0 +1,53 @@
+#pragma once
+// Runs a replay script on the headless platform: it feeds the pointer and the
+// key bytes at the moments the program would see a person's, and writes out
+// the presented frames that the script asks for.
+//
+// The script is read as the program runs. Each pass begins by polling the
+// mouse: there the lines up to the next `pass` take effect (pointer, bytes,
+// shots of the frame the last pass presented). While the save question
+// waits, lines are read one byte at a time until Y or N answers it; a `pass`
+// line then is an error. The end of the script, and any error, end the run as
+// Escape does: the pass then beginning stops at its Escape step, the pointer
+// resting where the last pass had it, so that it changes nothing.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/replay_script.h"
+
+namespace tervok {
+
+class ScriptDriver {
+  public:
+    // Writes the 320×200 frame to the file; gives false where it cannot.
+    using ShotWriter = std::function<bool(const std::string& file, const std::uint8_t* frame)>;
+
+    // Hooks itself into the platform; both must outlive the run.
+    ScriptDriver(const ReplayScript& script, HeadlessPlatform& platform, ShotWriter writeShot);
+    ScriptDriver(const ScriptDriver&) = delete;
+    ScriptDriver& operator=(const ScriptDriver&) = delete;
+
+    // What ended the run early, if anything did.
+    const std::optional<ScriptError>& failure() const { return failure_; }
+
+  private:
+    void beginPass();
+    void awaitAnswer();
+    bool takeShot(const ScriptCommand& command);
+    void fail(int line, std::string message);
+    void endRun();
+
+    const ReplayScript& script_;
+    HeadlessPlatform& platform_;
+    ShotWriter writeShot_;
+    std::size_t next_ = 0;
+    long passesLeft_ = 0;
+    bool ended_ = false;
+    std::optional<ScriptError> failure_;
+};
+
+} // namespace tervok

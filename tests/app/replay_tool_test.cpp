@@ -1,0 +1,117 @@
+// tervok-replay as a user runs it: a model, a script, pictures out.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/png/png_image.h"
+#include "screen/palette.h"
+#include "tests/app/run_command.h"
+#include "tests/support/test_support.h"
+
+namespace tervok {
+namespace {
+
+using testing::CommandResult;
+
+class ReplayTool : public ::testing::Test {
+  protected:
+    testing::TempDir dir;
+    std::vector<std::uint8_t> model = readBytes(testing::sourceDir() + "/samples/sample.mdl");
+
+    void SetUp() override {
+        ASSERT_FALSE(model.empty());
+        testing::writeFixture(dir, "sample.mdl", model);
+    }
+    CommandResult replay(const std::string& script) {
+        testing::writeFixture(dir, "script.txt", {script.begin(), script.end()});
+        return runCommand("sample.mdl", "script.txt");
+    }
+    CommandResult runCommand(const std::string& modelName, const std::string& scriptName) {
+        return testing::runCommand(dir.path(), testing::builtProgram("tools/replay/tervok-replay"),
+                                   {modelName, scriptName});
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
+};
+
+TEST_F(ReplayTool, APictureOfTheSampleAsPngAndAsRawIndices) {
+    const CommandResult result = replay("pass\nshot sample.png\nshot sample.raw\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Main mem ok\nLoaded sample.mdl\n");
+    EXPECT_EQ(result.err, "");
+
+    const std::vector<std::uint8_t> raw = readBytes(dir.file("sample.raw"));
+    ASSERT_EQ(raw.size(), 64000u);
+    PngImage png;
+    std::string error;
+    ASSERT_TRUE(readPngImage(dir.file("sample.png").c_str(), png, error)) << error;
+    EXPECT_EQ(png.width, 320);
+    EXPECT_EQ(png.height, 200);
+    ASSERT_TRUE(png.indexed);
+    EXPECT_EQ(png.pixels, raw);
+    ASSERT_EQ(png.palette.size(), 256u);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(png.palette[i].green, widenColour(Palette.entries[i].green)) << i;
+    }
+    // The frame shows the skin in its corner and the colour bar along the bottom.
+    EXPECT_NE(raw[0], 0);
+    EXPECT_EQ(raw[193 * 320 + 100], 100);
+    EXPECT_EQ(readBytes(dir.file("sample.mdl")), model);
+}
+
+TEST_F(ReplayTool, AStrokeSavedWithYChangesTheModelOnDisk) {
+    const CommandResult result =
+        replay("mouse 10 10 1\npass\nmouse 40 30 1\npass\nmouse 40 30 0\npass\n"
+               "key 31\npass\nkey 21\npass\nkey 1\npass\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Main mem ok\nLoaded sample.mdl\nSaved sample.mdl\n");
+    const std::vector<std::uint8_t> saved = readBytes(dir.file("sample.mdl"));
+    EXPECT_EQ(saved.size(), model.size());
+    EXPECT_NE(saved, model);
+}
+
+struct ToolError {
+    const char* what;
+    std::string script;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(ReplayTool, ItsOwnErrorsNameTheLineAndExitWith255WritingNothing) {
+    const std::string loaded = "Main mem ok\nLoaded sample.mdl\n";
+    const ToolError cases[] = {
+        {"a malformed line", "pass\nshot early.png\nwiggle 3\n", "",
+         "script.txt:3: unknown command 'wiggle'\n"},
+        {"an out-of-range value", "pass\nshot early.png\nmouse 10 200 0\n", "",
+         "script.txt:3: mouse y 200 is outside 0..199\n"},
+        {"a pass while the question waits",
+         "mouse 10 10 1\npass\nmouse 40 30 0\npass\nkey 31\npass\npass\nkey 21\n", loaded,
+         "script.txt:7: pass while the save question waits for Y or N\n"},
+    };
+    for (const ToolError& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandResult result = replay(c.script);
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_FALSE(exists("early.png"));
+        EXPECT_EQ(readBytes(dir.file("sample.mdl")), model);
+    }
+}
+
+TEST_F(ReplayTool, AMissingScriptOrModelEndsWith255) {
+    CommandResult result = runCommand("sample.mdl", "nothing.txt");
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Cannot read script nothing.txt\n");
+
+    testing::writeFixture(dir, "script.txt", {'p', 'a', 's', 's', '\n'});
+    result = runCommand("absent.mdl", "script.txt");
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.out, "Main mem ok\nCannot find absent.mdl\n");
+}
+
+} // namespace
+} // namespace tervok
