@@ -1,0 +1,377 @@
+// tervok-skin export and import, run in this process on real files: the round
+// trip, what an import changes, how colours are taken, and every refusal.
+
+#include "tools/skin/skin_tool.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/png/png_image.h"
+#include "tests/tools/skin_fixtures.h"
+
+namespace tervok {
+namespace {
+
+using testing::programColours;
+using testing::runSkinTool;
+using testing::skinPattern;
+using testing::TempDir;
+using testing::threeSkinModel;
+using testing::writePalettedPng;
+using testing::writePng;
+
+std::vector<std::uint8_t> pngIndices(const std::string& path, int width, int height) {
+    PngImage image;
+    std::string error;
+    EXPECT_TRUE(readPngImage(path.c_str(), image, error)) << error;
+    EXPECT_TRUE(image.indexed);
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.height, height);
+    return image.pixels;
+}
+
+std::vector<std::string> folderEntries(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each skin out and back in: the file must come back byte for byte.
+void expectRoundTrip(const std::string& original, int skins) {
+    TempDir dir;
+    const std::string model = dir.file("model.mdl");
+    const std::vector<std::uint8_t> bytes = readBytes(original);
+    ASSERT_FALSE(bytes.empty()) << original;
+    ASSERT_TRUE(writeBytes(model, bytes));
+    for (int skin = 1; skin <= skins; ++skin) {
+        const std::string png = dir.file("skin" + std::to_string(skin) + ".png");
+        const std::string number = std::to_string(skin);
+        const auto exported = runSkinTool({"export", model, png, number});
+        ASSERT_EQ(exported.status, 0) << exported.output.error;
+        const auto imported = runSkinTool({"import", model, png, number});
+        ASSERT_EQ(imported.status, 0) << imported.output.error;
+        EXPECT_EQ(imported.output.report, "Skin " + number + " of " + model + " from " + png +
+                                              ": palette indices taken as they are\nSaved " +
+                                              model + "\n");
+        EXPECT_EQ(readBytes(model), bytes) << "skin " << skin;
+    }
+}
+
+TEST(SkinRoundTrip, GivesBackTheSampleByteForByte) {
+    expectRoundTrip(testing::sourceDir() + "/samples/sample.mdl", 1);
+}
+
+TEST(SkinRoundTrip, GivesBackArmorByteForByteThroughEachOfItsSkins) {
+    TERVOK_REQUIRE_SHARED_MODELS();
+    expectRoundTrip(testing::sharedModelsDir() + "/armor.mdl", 3);
+}
+
+TEST(SkinExport, WritesTheWholeSkinOfThatNumberWithTheProgramsPalette) {
+    // Taller than the screen: all 260 rows go out, not the 200 shown.
+    TempDir dir;
+    const MdlDescription description = threeSkinModel(16, 260);
+    const std::string model = testing::writeFixture(dir, "tall.mdl", buildMdl(description));
+    const std::string png = dir.file("out.png");
+
+    const auto run = runSkinTool({"export", model, png, "2"});
+    ASSERT_EQ(run.status, 0) << run.output.error;
+    EXPECT_EQ(run.output.report, "Skin 2 of " + model + " (16x260) written to " + png + "\n");
+    EXPECT_EQ(pngIndices(png, 16, 260), description.skins[1]);
+    PngImage image;
+    std::string error;
+    ASSERT_TRUE(readPngImage(png.c_str(), image, error)) << error;
+    ASSERT_EQ(image.palette.size(), 256u);
+    const std::vector<std::uint8_t> colours = programColours();
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(image.palette[i].red, colours[3 * i]) << i;
+        EXPECT_EQ(image.palette[i].green, colours[3 * i + 1]) << i;
+        EXPECT_EQ(image.palette[i].blue, colours[3 * i + 2]) << i;
+    }
+}
+
+TEST(SkinExport, TakesTheFirstSkinWhenNoNumberIsGiven) {
+    TempDir dir;
+    const MdlDescription description = threeSkinModel(8, 4);
+    const std::string model = testing::writeFixture(dir, "m.mdl", buildMdl(description));
+    const std::string png = dir.file("out.png");
+    ASSERT_EQ(runSkinTool({"export", model, png}).status, 0);
+    EXPECT_EQ(pngIndices(png, 8, 4), description.skins[0]);
+}
+
+TEST(SkinImport, ChangesOnlyThePixelsOfThatSkin) {
+    TempDir dir;
+    MdlDescription description = threeSkinModel(12, 5);
+    const std::string model = testing::writeFixture(dir, "m.mdl", buildMdl(description));
+    const std::string png = dir.file("new.png");
+    const std::vector<std::uint8_t> painted = skinPattern(12, 5, 9);
+    ASSERT_TRUE(writePalettedPng(png, 12, 5, painted, programColours()));
+
+    const auto run = runSkinTool({"import", model, png, "3"});
+    ASSERT_EQ(run.status, 0) << run.output.error;
+    description.skins[2] = painted;
+    EXPECT_EQ(readBytes(model), buildMdl(description));
+    // Nothing is left beside it: the new file was renamed over the model.
+    EXPECT_EQ(folderEntries(dir), (std::vector<std::string>{"m.mdl", "new.png"}));
+}
+
+TEST(SkinImport, TakesTheIndicesOfAShortenedProgramPalette) {
+    TempDir dir;
+    MdlDescription description = threeSkinModel(4, 2);
+    const std::string model = testing::writeFixture(dir, "m.mdl", buildMdl(description));
+    const std::string png = dir.file("short.png");
+    // 48 is black as 0 is: taken as a colour it would turn into 0.
+    const std::vector<std::uint8_t> painted = {48, 0, 1, 2, 3, 4, 5, 48};
+    ASSERT_TRUE(writePalettedPng(png, 4, 2, painted, programColours(49)));
+    const auto run = runSkinTool({"import", model, png});
+    ASSERT_EQ(run.status, 0) << run.output.error;
+    description.skins[0] = painted;
+    EXPECT_EQ(readBytes(model), buildMdl(description));
+}
+
+// The model's skin 1 after importing the image, and the tool's report.
+struct Imported {
+    std::vector<std::uint8_t> skin;
+    std::string report;
+};
+
+Imported importImage(const TempDir& dir, int width, int height, const std::string& png) {
+    const std::string model =
+        testing::writeFixture(dir, "m.mdl", buildMdl(threeSkinModel(width, height)));
+    const auto run = runSkinTool({"import", model, png});
+    EXPECT_EQ(run.status, 0) << run.output.error;
+    const std::vector<std::uint8_t> bytes = readBytes(model);
+    const auto pixels = bytes.begin() + 88;
+    return {{pixels, pixels + width * height},
+            run.output.report.substr(run.output.report.find(": ") + 2)};
+}
+
+TEST(SkinImport, GivesAnRgbImageOfPaletteColoursTheSameIndices) {
+    // Every entry once; where entries share a colour, the first of them.
+    TempDir dir;
+    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint8_t> expected;
+    const std::vector<std::uint8_t> colours = programColours();
+    for (int i = 0; i < 256; ++i) {
+        rgb.insert(rgb.end(), colours.begin() + 3 * i, colours.begin() + 3 * i + 3);
+        int first = 0;
+        while (!std::equal(colours.begin() + 3 * first, colours.begin() + 3 * first + 3,
+                           colours.begin() + 3 * i)) {
+            ++first;
+        }
+        expected.push_back(static_cast<std::uint8_t>(first));
+    }
+    ASSERT_TRUE(writePng(dir.file("rgb.png"), 16, 16, PNG_FORMAT_RGB, rgb));
+    const Imported imported = importImage(dir, 16, 16, dir.file("rgb.png"));
+    EXPECT_EQ(imported.skin, expected);
+    EXPECT_EQ(imported.report, "0 of 256 pixels had no exact palette colour and took the "
+                               "nearest\nSaved " +
+                                   dir.file("m.mdl") + "\n");
+    // Most entries are the first of their colour and keep their own index.
+    EXPECT_EQ(imported.skin[17], 17);
+    EXPECT_EQ(imported.skin[250], 250);
+    EXPECT_EQ(imported.skin[254], 224);
+}
+
+TEST(SkinImport, MapsOffPaletteColoursToTheNearestEntry) {
+    struct Case {
+        std::uint8_t rgba[4];
+        std::uint8_t index;
+    } cases[] = {
+        {{254, 1, 1, 255}, 251},  {{6, 6, 6, 255}, 191},     {{128, 128, 128, 255}, 8},
+        {{100, 50, 200, 0}, 213}, {{255, 0, 255, 255}, 144}, {{0, 90, 0, 255}, 55},
+        {{0, 0, 56, 128}, 221},   {{215, 0, 0, 0}, 250},     {{255, 255, 255, 7}, 224},
+    };
+    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> expected;
+    for (const Case& c : cases) {
+        rgba.insert(rgba.end(), c.rgba, c.rgba + 4);
+        expected.push_back(c.index);
+    }
+    TempDir dir;
+    const int count = static_cast<int>(std::size(cases));
+    ASSERT_TRUE(writePng(dir.file("rgba.png"), count, 1, PNG_FORMAT_RGBA, rgba));
+    const Imported imported = importImage(dir, count, 1, dir.file("rgba.png"));
+    EXPECT_EQ(imported.skin, expected);
+    EXPECT_EQ(imported.report.substr(0, imported.report.find('\n')),
+              "7 of 9 pixels had no exact palette colour and took the nearest");
+}
+
+TEST(SkinImport, MapsGreyAndOtherPalettes) {
+    TempDir dir;
+    ASSERT_TRUE(writePng(dir.file("grey.png"), 4, 1, PNG_FORMAT_GRAY, {0, 12, 128, 255}));
+    Imported imported = importImage(dir, 4, 1, dir.file("grey.png"));
+    EXPECT_EQ(imported.skin, (std::vector<std::uint8_t>{0, 1, 8, 224}));
+    EXPECT_EQ(imported.report.substr(0, 2), "1 ");
+
+    // The program's palette back to front: every pixel an exact colour.
+    std::vector<std::uint8_t> reversed;
+    const std::vector<std::uint8_t> colours = programColours();
+    for (int i = 255; i >= 0; --i) {
+        reversed.insert(reversed.end(), colours.begin() + 3 * i, colours.begin() + 3 * i + 3);
+    }
+    ASSERT_TRUE(writePalettedPng(dir.file("reversed.png"), 4, 1,
+                                 {255 - 17, 255 - 250, 255 - 254, 255 - 48}, reversed));
+    imported = importImage(dir, 4, 1, dir.file("reversed.png"));
+    EXPECT_EQ(imported.skin, (std::vector<std::uint8_t>{17, 250, 224, 0}));
+    EXPECT_EQ(imported.report.substr(0, 2), "0 ");
+}
+
+} // namespace
+} // namespace tervok
+
+namespace tervok {
+namespace {
+
+// A model with three 16×8 skins beside PNG files of every kind of fault.
+class SkinRefusal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        model = testing::writeFixture(dir, "m.mdl", buildMdl(threeSkinModel(16, 8)));
+        original = readBytes(model);
+        good = dir.file("good.png");
+        ASSERT_TRUE(writePalettedPng(good, 16, 8, skinPattern(16, 8, 5), programColours()));
+    }
+
+    // The run fails with exactly this line and leaves the model and the
+    // folder as they were.
+    void expectRefusal(const std::vector<std::string>& arguments, const std::string& line,
+                       HeadlessPlatform* platform = nullptr) {
+        const std::vector<std::string> before = folderEntries(dir);
+        const auto run = runSkinTool(arguments, platform);
+        EXPECT_EQ(run.status, SkinToolFailure);
+        EXPECT_EQ(run.output.error, line + "\n");
+        EXPECT_EQ(run.output.report, "");
+        EXPECT_EQ(readBytes(model), original);
+        EXPECT_EQ(folderEntries(dir), before);
+    }
+
+    std::string writeDamaged(const std::string& name, std::size_t keep, std::size_t flip = 0) {
+        std::vector<std::uint8_t> bytes = readBytes(good);
+        bytes.resize(keep);
+        if (flip != 0) {
+            bytes[flip] ^= 0x40;
+        }
+        return testing::writeFixture(dir, name, bytes);
+    }
+
+    TempDir dir;
+    std::string model;
+    std::string good;
+    std::vector<std::uint8_t> original;
+};
+
+TEST_F(SkinRefusal, SkinNumbersOutsideTheModel) {
+    expectRefusal({"import", model, good, "0"}, model + " has no skin 0: its skins are 1 to 3");
+    expectRefusal({"import", model, good, "4"}, model + " has no skin 4: its skins are 1 to 3");
+    expectRefusal({"import", model, good, "-1"}, model + " has no skin -1: its skins are 1 to 3");
+    expectRefusal({"import", model, good, "99999999999999999999"},
+                  model + " has no skin 99999999999999999999: its skins are 1 to 3");
+    expectRefusal({"export", model, dir.file("out.png"), "4"},
+                  model + " has no skin 4: its skins are 1 to 3");
+    expectRefusal({"import", model, good, "2x"}, "Skin number \"2x\" is not a whole number");
+    expectRefusal({"import", model, good, ""}, "Skin number \"\" is not a whole number");
+
+    const std::string single = testing::writeFixture(dir, "one.mdl", buildMdl(simpleModel()));
+    const std::vector<std::uint8_t> singleBytes = readBytes(single);
+    expectRefusal({"import", single, good, "2"}, single + " has no skin 2: it has 1 skin");
+    EXPECT_EQ(readBytes(single), singleBytes);
+}
+
+TEST_F(SkinRefusal, ImagesThatCannotBeTheSkin) {
+    const std::string wrongSize = dir.file("wrong.png");
+    ASSERT_TRUE(writePalettedPng(wrongSize, 8, 16, skinPattern(8, 16, 5), programColours()));
+    expectRefusal({"import", model, wrongSize, "2"},
+                  wrongSize + " is 8x16, but skin 2 of " + model + " is 16x8");
+
+    const std::size_t size = readBytes(good).size();
+    const std::string truncated = writeDamaged("truncated.png", size / 2);
+    expectRefusal({"import", model, truncated},
+                  truncated + " is truncated: the file ends too early");
+    const std::string headerOnly = writeDamaged("header.png", 20);
+    expectRefusal({"import", model, headerOnly},
+                  headerOnly + " is truncated: the file ends too early");
+    // A bit flipped in the check sum of the image data.
+    const std::string damaged = writeDamaged("damaged.png", size, size - 14);
+    expectRefusal({"import", model, damaged}, damaged + " is damaged: IDAT: CRC error");
+
+    expectRefusal({"import", model, model}, model + " is not a PNG file");
+    expectRefusal({"import", model, dir.file("none.png")},
+                  "Cannot open " + dir.file("none.png") + ": No such file or directory");
+
+    // Pixel (3, 1) uses an entry the file's palette of two does not have.
+    std::vector<std::uint8_t> indices(16 * 8, 1);
+    indices[19] = 2;
+    const std::string pastPalette = dir.file("past.png");
+    ASSERT_TRUE(writePalettedPng(pastPalette, 16, 8, indices, {0, 0, 0, 255, 255, 255}));
+    expectRefusal({"import", model, pastPalette},
+                  pastPalette + " is damaged: pixel (3, 1) uses colour 2 of a palette of 2");
+}
+
+TEST_F(SkinRefusal, ModelsThatTervokRefuses) {
+    expectRefusal({"import", dir.file("none.mdl"), good}, "Cannot find " + dir.file("none.mdl"));
+    MdlDescription crowded = threeSkinModel(16, 8);
+    crowded.frameVertices.resize(400, {{1, 2, 3, 0}});
+    crowded.skinVertices.resize(400, {0, 1, 1});
+    const std::string refused = testing::writeFixture(dir, "crowded.mdl", buildMdl(crowded));
+    const std::vector<std::uint8_t> refusedBytes = readBytes(refused);
+    expectRefusal({"import", refused, good},
+                  "Cannot open " + refused + ": 400 vertices, more than the 399 it can show");
+    expectRefusal({"export", refused, dir.file("out.png")},
+                  "Cannot open " + refused + ": 400 vertices, more than the 399 it can show");
+    EXPECT_EQ(readBytes(refused), refusedBytes);
+
+    MdlDescription grouped = threeSkinModel(16, 8);
+    grouped.skinGroups[2] = 1;
+    const std::string group = testing::writeFixture(dir, "group.mdl", buildMdl(grouped));
+    expectRefusal({"export", group, dir.file("out.png"), "3"},
+                  "Cannot open " + group + ": skin 3 of 3 is a group of skins");
+    expectRefusal({"import", std::string(ModelFileNameBytes, 'm'), good},
+                  "File name too long: 4096 characters, at most 4095");
+}
+
+TEST_F(SkinRefusal, FilesThatCannotBeWritten) {
+    HeadlessPlatform platform;
+    platform.replaceOverride = [](const char*, const std::uint8_t*, std::size_t) { return false; };
+    expectRefusal({"import", model, good, "2"}, "Error saving file. " + model, &platform);
+
+    const std::string nowhere = dir.file("no-such-folder/out.png");
+    expectRefusal({"export", model, nowhere}, "Cannot write " + nowhere);
+
+    MdlDescription empty = threeSkinModel(0, 8);
+    const std::string emptyModel = testing::writeFixture(dir, "empty.mdl", buildMdl(empty));
+    expectRefusal({"export", emptyModel, dir.file("out.png"), "2"},
+                  "Skin 2 of " + emptyModel + " is 0x8: no pixels to write");
+}
+
+TEST(SkinToolCommandLine, ExplainsItselfAndRefusesWhatItCannotRead) {
+    const std::string usage =
+        "Usage: tervok-skin export|import MODEL FILE.png [SKIN] (--help tells more)\n";
+    const std::vector<std::vector<std::string>> wrong = {
+        {},
+        {"export"},
+        {"export", "m.mdl"},
+        {"paint", "m.mdl", "s.png"},
+        {"import", "m.mdl", "s.png", "1", "extra"},
+        {"--help", "export"},
+    };
+    for (const auto& arguments : wrong) {
+        const auto run = runSkinTool(arguments);
+        EXPECT_EQ(run.status, SkinToolFailure) << arguments.size();
+        EXPECT_EQ(run.output.error, usage) << arguments.size();
+    }
+    const auto help = runSkinTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.error, "");
+    EXPECT_EQ(help.output.report.rfind("Usage: tervok-skin export MODEL OUT.png [SKIN]\n"
+                                       "       tervok-skin import MODEL IN.png [SKIN]\n",
+                                       0),
+              0u);
+}
+
+} // namespace
+} // namespace tervok

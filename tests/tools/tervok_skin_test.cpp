@@ -1,0 +1,228 @@
+// The built tervok-skin program: what it prints where, its exit status, and
+// the imported skin as tervok then shows it (through tervok-replay).
+
+#include <cstdio>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/png/png_image.h"
+#include "tests/tools/skin_fixtures.h"
+
+namespace tervok {
+namespace {
+
+using testing::TempDir;
+
+struct ProgramRun {
+    int status = -1000; // the exit status, or -1000 where the program did not end normally
+    std::string out;
+    std::string err;
+};
+
+constexpr char SkinProgram[] = TERVOK_SKIN_PROGRAM;
+#ifdef TERVOK_REPLAY_PROGRAM
+constexpr char ReplayProgram[] = TERVOK_REPLAY_PROGRAM;
+#define TERVOK_REQUIRE_REPLAY() ((void)0)
+#else
+constexpr char ReplayProgram[] = "";
+#define TERVOK_REQUIRE_REPLAY() GTEST_SKIP() << "tervok-replay is not part of this build"
+#endif
+
+// Runs a built program with the arguments, each in single quotes.
+ProgramRun runBuilt(const std::string& program, const std::vector<std::string>& arguments,
+                    const TempDir& dir) {
+    const std::string errFile = dir.file("stderr.txt");
+    std::string command = "'" + program + "'";
+    for (const std::string& argument : arguments) {
+        command += " '" + argument + "'";
+    }
+    command += " 2>'" + errFile + "'";
+    ProgramRun run;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return run;
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.out.append(buffer, n);
+    }
+    const int wait = ::pclose(pipe);
+    if (WIFEXITED(wait)) {
+        run.status = WEXITSTATUS(wait);
+    }
+    const std::vector<std::uint8_t> err = readBytes(errFile);
+    run.err.assign(err.begin(), err.end());
+    std::remove(errFile.c_str());
+    return run;
+}
+
+TEST(TervokSkinProgram, ReportsARoundTripOnStandardOutput) {
+    TempDir dir;
+    const std::string model =
+        testing::writeFixture(dir, "m.mdl", buildMdl(testing::threeSkinModel(16, 8)));
+    const std::vector<std::uint8_t> original = readBytes(model);
+    const std::string png = dir.file("skin.png");
+
+    const ProgramRun exported = runBuilt(SkinProgram, {"export", model, png, "3"}, dir);
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.out, "Skin 3 of " + model + " (16x8) written to " + png + "\n");
+    EXPECT_EQ(exported.err, "");
+
+    const ProgramRun imported = runBuilt(SkinProgram, {"import", model, png, "3"}, dir);
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.out, "Skin 3 of " + model + " from " + png +
+                                ": palette indices taken as they are\nSaved " + model + "\n");
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(readBytes(model), original);
+}
+
+TEST(TervokSkinProgram, RefusesWithOneLineOnStandardErrorAndStatus255) {
+    TempDir dir;
+    const std::string model =
+        testing::writeFixture(dir, "m.mdl", buildMdl(testing::threeSkinModel(16, 8)));
+    const std::vector<std::uint8_t> original = readBytes(model);
+    const std::string wrong = dir.file("wrong.png");
+    ASSERT_TRUE(writeIndexedPng(wrong.c_str(), original.data(), 8, 8, Palette));
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string line;
+    } cases[] = {
+        {{"import", model, wrong, "2"}, wrong + " is 8x8, but skin 2 of " + model + " is 16x8"},
+        {{"import", model, wrong, "4"}, model + " has no skin 4: its skins are 1 to 3"},
+        {{"export", model, wrong, "0"}, model + " has no skin 0: its skins are 1 to 3"},
+        {{"import", dir.file("none.mdl"), wrong}, "Cannot find " + dir.file("none.mdl")},
+        {{"import", model},
+         "Usage: tervok-skin export|import MODEL FILE.png [SKIN] "
+         "(--help tells more)"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runBuilt(SkinProgram, c.arguments, dir);
+        EXPECT_EQ(run.status, 255) << c.line;
+        EXPECT_EQ(run.err, c.line + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(readBytes(model), original) << c.line;
+    }
+}
+
+// The last line tervok prints at start-up for the model, through tervok-replay
+// (its script is never reached when the model is refused).
+std::string tervokRefusal(const std::string& model, const TempDir& dir) {
+    const std::string script = dir.file("unused.script");
+    const std::string text = "pass\n";
+    EXPECT_TRUE(writeBytes(script, {text.begin(), text.end()}));
+    const ProgramRun run = runBuilt(ReplayProgram, {model, script}, dir);
+    EXPECT_EQ(run.status, 255) << model;
+    const std::size_t lastLine = run.out.rfind('\n', run.out.size() - 2);
+    return run.out.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+}
+
+void expectTervoksRefusal(const std::string& model, const TempDir& dir) {
+    const std::string refusal = tervokRefusal(model, dir);
+    ASSERT_NE(refusal, "Loaded " + model + "\n") << "tervok opens " << model;
+    const ProgramRun run = runBuilt(SkinProgram, {"export", model, dir.file("out.png")}, dir);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.err, refusal);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(TervokSkinProgram, RefusesTheModelsTervokRefusesWithItsMessage) {
+    TERVOK_REQUIRE_REPLAY();
+    TempDir dir;
+    MdlDescription grouped = testing::threeSkinModel(16, 8);
+    grouped.skinGroups[1] = 2;
+    MdlDescription wide = simpleModel(321, 2);
+    MdlDescription whole = simpleModel();
+    std::vector<std::uint8_t> cut = buildMdl(whole);
+    cut.resize(cut.size() - 20);
+    expectTervoksRefusal(testing::writeFixture(dir, "grouped.mdl", buildMdl(grouped)), dir);
+    expectTervoksRefusal(testing::writeFixture(dir, "wide.mdl", buildMdl(wide)), dir);
+    expectTervoksRefusal(testing::writeFixture(dir, "cut.mdl", cut), dir);
+    expectTervoksRefusal(dir.file("none.mdl"), dir);
+}
+
+TEST(TervokSkinProgram, RefusesTheRealModelsTervokRefusesWithItsMessage) {
+    TERVOK_REQUIRE_SHARED_MODELS();
+    TERVOK_REQUIRE_REPLAY();
+    TempDir dir;
+    for (const char* name : {"player.mdl", "flame.mdl", "g_light.mdl"}) {
+        expectTervoksRefusal(testing::sharedModelsDir() + "/" + name, dir);
+    }
+}
+
+TEST(TervokSkinProgram, PrintsItsHelp) {
+    TempDir dir;
+    const ProgramRun run = runBuilt(SkinProgram, {"--help"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("Usage: tervok-skin export MODEL OUT.png [SKIN]\n", 0), 0u);
+    EXPECT_NE(run.out.find("exit status is 255"), std::string::npos);
+}
+
+// The frame tervok presents first for the model, by tervok-replay.
+std::vector<std::uint8_t> firstFrame(const std::string& model, const TempDir& dir) {
+    const std::string script = dir.file("first.script");
+    const std::string shot = dir.file("first.raw");
+    const std::string text = "pass\nshot " + shot + "\n";
+    EXPECT_TRUE(writeBytes(script, {text.begin(), text.end()}));
+    const ProgramRun run = runBuilt(ReplayProgram, {model, script}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::uint8_t> frame = readBytes(shot);
+    std::remove(shot.c_str());
+    EXPECT_EQ(frame.size(), 64000u);
+    frame.resize(64000);
+    return frame;
+}
+
+TEST(TervokSkinProgram, TheImportedSkinShowsOnTheModelInTervok) {
+    TERVOK_REQUIRE_REPLAY();
+    TempDir dir;
+    const std::string model = dir.file("sample.mdl");
+    ASSERT_TRUE(writeBytes(model, readBytes(testing::sourceDir() + "/samples/sample.mdl")));
+    const std::vector<std::uint8_t> before = firstFrame(model, dir);
+
+    // Every pixel of the skin to another colour, the same way everywhere, as a
+    // paint program would repaint it.
+    const std::string png = dir.file("skin.png");
+    ASSERT_EQ(runBuilt(SkinProgram, {"export", model, png}, dir).status, 0);
+    PngImage image;
+    std::string error;
+    ASSERT_TRUE(readPngImage(png.c_str(), image, error)) << error;
+    const int width = image.width;
+    const int height = image.height;
+    auto recolour = [](std::uint8_t colour) { return std::uint8_t(colour + 128); };
+    std::vector<std::uint8_t> painted = image.pixels;
+    for (std::uint8_t& pixel : painted) {
+        pixel = recolour(pixel);
+    }
+    ASSERT_TRUE(writeIndexedPng(png.c_str(), painted.data(), width, height, Palette));
+    ASSERT_EQ(runBuilt(SkinProgram, {"import", model, png}, dir).status, 0);
+    const std::vector<std::uint8_t> after = firstFrame(model, dir);
+
+    long skinViewShown = 0;
+    long modelRecoloured = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * 320 + x;
+            const bool inSkinView = x < width && y < height;
+            const std::size_t texel = static_cast<std::size_t>(y) * width + x;
+            if (inSkinView && before[at] == image.pixels[texel]) {
+                // The skin view shows the new pixels where nothing covered the old.
+                EXPECT_EQ(after[at], painted[texel]) << x << "," << y;
+                ++skinViewShown;
+            } else if (after[at] != before[at]) {
+                // The model textured from the new skin, the rest as it was.
+                EXPECT_EQ(after[at], recolour(before[at])) << x << "," << y;
+                modelRecoloured += inSkinView ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(skinViewShown, width * height * 9 / 10);
+    EXPECT_GT(modelRecoloured, 2000);
+}
+
+} // namespace
+} // namespace tervok
