@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/work_area.h"
+#include "view/exact_division.h"
 
 namespace tervok {
 namespace {
@@ -13,6 +14,12 @@ constexpr int LastRow = EdgeRows - 1;
 
 std::int16_t wrap16(std::int32_t v) {
     return static_cast<std::int16_t>(v);
+}
+
+// The scaled reciprocal of a divisor 1 .. 32768 that several quotients share.
+std::uint64_t sharedReciprocal(std::int32_t d) {
+    return d < ReciprocalTableSize ? ReciprocalTable[d]
+                                   : reciprocalOf(static_cast<std::uint32_t>(d));
 }
 
 // One span's texel walk: P holds t in its upper half and s in its lower half,
@@ -48,8 +55,10 @@ void fillRow(EdgeRow row, std::uint8_t* out, const SkinSource& skin) {
         l = 0;
     }
     r = std::min(r, LastColumn);
-    const auto ds = wrap16(wrap16(right.s - left.s + 1) / w);
-    const auto dt = wrap16(wrap16(right.t - left.t + 1) / w);
+    // Both numerators are 16-bit values: well inside the reciprocal's reach.
+    const std::uint64_t perPixel = sharedReciprocal(w);
+    const auto ds = wrap16(divideByReciprocal(wrap16(right.s - left.s + 1), perPixel));
+    const auto dt = wrap16(divideByReciprocal(wrap16(right.t - left.t + 1), perPixel));
     std::uint32_t p = std::uint32_t(std::uint16_t(left.t)) << 16 | std::uint16_t(left.s);
     const std::uint32_t d = std::uint32_t(std::uint16_t(dt)) << 16 | std::uint16_t(ds);
     // Pixels cut off at the left still advance the texture, so it stays
@@ -94,9 +103,11 @@ void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b) {
         return;
     // n counts the rows from a to b inclusive, 2..32768.
     const std::int32_t n = std::int32_t(dy) + 1;
-    const std::int32_t xStep = std::int32_t(wrap16(b.x - a.x)) * 256 / n;
-    const std::int32_t sStep = std::int32_t(wrap16(b.s - a.s)) * 128 / n;
-    const std::int32_t tStep = std::int32_t(wrap16(b.t - a.t)) * 128 / n;
+    // The numerators are 16-bit differences times 256 at most: below 2^24.
+    const std::uint64_t perRow = sharedReciprocal(n);
+    const std::int32_t xStep = divideByReciprocal(std::int32_t(wrap16(b.x - a.x)) * 256, perRow);
+    const std::int32_t sStep = divideByReciprocal(std::int32_t(wrap16(b.s - a.s)) * 128, perRow);
+    const std::int32_t tStep = divideByReciprocal(std::int32_t(wrap16(b.t - a.t)) * 128, perRow);
     // Jump straight to the first recorded row. k steps stay below the edge's
     // whole difference, so nothing here overflows.
     const std::int32_t k = first - a.y;
