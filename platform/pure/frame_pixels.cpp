@@ -1,0 +1,113 @@
+#include "platform/pure/frame_pixels.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace tervok {
+namespace {
+
+// The bytes of a 64-bit word in the other order: where the machine loads the
+// first byte into the top, this brings it back to the bottom.
+std::uint64_t byteSwapped(std::uint64_t v) {
+    std::uint64_t out = 0;
+    for (int k = 0; k < 8; ++k) {
+        out = out << 8 | ((v >> (8 * k)) & 0xFFu);
+    }
+    return out;
+}
+
+} // namespace
+
+PixelTable makePixelTable(const PaletteTable& palette, const PixelLayout& layout) {
+    PixelTable table;
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& entry = palette.entries[i];
+        table.colours[i] = layout.opaqueBits |
+                           static_cast<std::uint32_t>(widenColour(entry.red)) << layout.redShift |
+                           static_cast<std::uint32_t>(widenColour(entry.green))
+                               << layout.greenShift |
+                           static_cast<std::uint32_t>(widenColour(entry.blue)) << layout.blueShift;
+    }
+    return table;
+}
+
+void convertFrame(const std::uint8_t* __restrict frame, const PixelTable& table,
+                  std::uint32_t* __restrict pixels) {
+    const std::uint32_t* colours = table.colours;
+    // Eight indices come in one 64-bit load and are taken apart by shifts.
+    // Loading them one by one lets the compiler gather them through vector
+    // registers and the stack, which costs several times as much.
+    for (int i = 0; i < FrameBytes; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, frame + i, sizeof eight);
+        if constexpr (std::endian::native == std::endian::big) {
+            eight = byteSwapped(eight);
+        }
+        for (int k = 0; k < 8; ++k) {
+            pixels[i + k] = colours[(eight >> (8 * k)) & 0xFFu];
+        }
+    }
+}
+
+FrameArea changedArea(const std::uint8_t* before, const std::uint8_t* after) {
+    FrameArea area{ScreenWidth, ScreenHeight, 0, 0};
+    for (int row = 0; row < ScreenHeight; ++row) {
+        const std::uint8_t* a = before + row * ScreenWidth;
+        const std::uint8_t* b = after + row * ScreenWidth;
+        if (std::memcmp(a, b, ScreenWidth) == 0) {
+            continue;
+        }
+        int first = 0;
+        while (a[first] == b[first]) {
+            ++first;
+        }
+        int last = ScreenWidth - 1;
+        while (a[last] == b[last]) {
+            --last;
+        }
+        area.left = std::min(area.left, first);
+        area.right = std::max(area.right, last + 1);
+        area.top = std::min(area.top, row);
+        area.bottom = row + 1;
+    }
+    return area.empty() ? FrameArea{} : area;
+}
+
+WindowRect windowRectOf(const ScaleMap& map, const FrameArea& area) {
+    if (area.empty()) {
+        return {};
+    }
+    return {map.columnStart[area.left], map.rowStart[area.top],
+            map.columnStart[area.right] - map.columnStart[area.left],
+            map.rowStart[area.bottom] - map.rowStart[area.top]};
+}
+
+void drawFrameScaled(const std::uint8_t* frame, const PixelTable& table, const ScaleMap& map,
+                     const FrameArea& area, std::uint32_t* window, int pitch) {
+    const std::uint32_t* colours = table.colours;
+    const int left = map.columnStart[area.left];
+    const int width = map.columnStart[area.right] - left;
+    for (int row = area.top; row < area.bottom; ++row) {
+        const int top = map.rowStart[row];
+        const int bottom = map.rowStart[row + 1];
+        if (top == bottom || width <= 0) {
+            continue; // a window smaller than the frame skips some rows
+        }
+        // Build the first window row of this frame row, then copy it down.
+        const std::uint8_t* source = frame + row * ScreenWidth;
+        std::uint32_t* first = window + static_cast<long>(top) * pitch;
+        for (int column = area.left; column < area.right; ++column) {
+            const std::uint32_t colour = colours[source[column]];
+            for (int x = map.columnStart[column]; x < map.columnStart[column + 1]; ++x) {
+                first[x] = colour;
+            }
+        }
+        for (int y = top + 1; y < bottom; ++y) {
+            std::memcpy(window + static_cast<long>(y) * pitch + left, first + left,
+                        static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+        }
+    }
+}
+
+} // namespace tervok

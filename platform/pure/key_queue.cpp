@@ -1,0 +1,59 @@
+#include "platform/pure/key_queue.h"
+
+namespace tervok {
+namespace {
+
+constexpr std::uint8_t ArrivedMidPass = 0;
+constexpr std::uint8_t ArrivedAtBoundary = 1;
+constexpr std::uint8_t WholePassSeen = 2;
+
+} // namespace
+
+void KeyQueue::makeCurrent(std::uint8_t byte, std::uint8_t age) {
+    current_ = byte;
+    age_ = age;
+}
+
+void KeyQueue::push(std::uint8_t byte) {
+    if (count_ == 0 && age_ >= WholePassSeen) {
+        makeCurrent(byte, ArrivedMidPass);
+        return;
+    }
+    if (count_ == Capacity) {
+        return;
+    }
+    ring_[(head_ + count_) % Capacity] = byte;
+    ++count_;
+}
+
+void KeyQueue::pushRepeat(std::uint8_t make) {
+    // Behind waiting bytes a repeat would only delay them; over its own code
+    // it changes nothing.
+    if (count_ > 0 || make == current_) {
+        return;
+    }
+    push(make);
+}
+
+void KeyQueue::advancePass() {
+    if (age_ < WholePassSeen) {
+        ++age_;
+    }
+    if (age_ >= WholePassSeen && count_ > 0) {
+        makeCurrent(ring_[head_], ArrivedAtBoundary);
+        head_ = (head_ + 1) % Capacity;
+        --count_;
+    }
+}
+
+bool KeyQueue::deliverNow() {
+    if (count_ == 0) {
+        return false;
+    }
+    makeCurrent(ring_[head_], ArrivedMidPass);
+    head_ = (head_ + 1) % Capacity;
+    --count_;
+    return true;
+}
+
+} // namespace tervok

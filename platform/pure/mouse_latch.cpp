@@ -1,0 +1,20 @@
+#include "platform/pure/mouse_latch.h"
+
+namespace tervok {
+
+void pressButton(MouseLatch& latch, std::uint16_t button) {
+    latch.held = static_cast<std::uint16_t>(latch.held | button);
+    latch.pressedSincePoll = static_cast<std::uint16_t>(latch.pressedSincePoll | button);
+}
+
+void releaseButton(MouseLatch& latch, std::uint16_t button) {
+    latch.held = static_cast<std::uint16_t>(latch.held & ~button);
+}
+
+std::uint16_t pollButtons(MouseLatch& latch) {
+    const auto buttons = static_cast<std::uint16_t>(latch.held | latch.pressedSincePoll);
+    latch.pressedSincePoll = 0;
+    return buttons;
+}
+
+} // namespace tervok

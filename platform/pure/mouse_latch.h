@@ -1,0 +1,24 @@
+#pragma once
+// The mouse buttons between two polls. The program polls once a pass, so a
+// click shorter than a pass would fall between two polls; a button that went
+// down since the last poll therefore reads as pressed by the next one, even
+// if it is already up again.
+
+#include <cstdint>
+
+namespace tervok {
+
+inline constexpr std::uint16_t LeftButton = 1;  // bit 0
+inline constexpr std::uint16_t RightButton = 2; // bit 1
+
+struct MouseLatch {
+    std::uint16_t held = 0;             // buttons down now
+    std::uint16_t pressedSincePoll = 0; // buttons that went down since the last poll
+};
+
+void pressButton(MouseLatch& latch, std::uint16_t button);
+void releaseButton(MouseLatch& latch, std::uint16_t button);
+// The buttons as the poll reports them; starts the next interval.
+std::uint16_t pollButtons(MouseLatch& latch);
+
+} // namespace tervok

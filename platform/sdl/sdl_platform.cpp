@@ -1,0 +1,365 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <cstring>
+
+#include <SDL2/SDL.h>
+
+#include "platform/pure/key_table.h"
+#include "platform/system/console.h"
+#include "platform/system/files.h"
+
+namespace tervok {
+namespace {
+
+constexpr int DefaultWindowWidth = 960;
+constexpr int DefaultWindowHeight = 720;
+// How long one wait for a key sleeps at most when nothing arrives.
+constexpr int InputWaitMilliseconds = 10;
+
+const char* const UnsavedMark = "*";
+
+// Pixels we can write directly: four bytes, eight bits for each colour.
+bool takesPixelsDirectly(const SDL_PixelFormat& format) {
+    return format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
+}
+
+PixelLayout layoutOf(const SDL_PixelFormat& format) {
+    PixelLayout layout;
+    layout.redShift = format.Rshift;
+    layout.greenShift = format.Gshift;
+    layout.blueShift = format.Bshift;
+    layout.opaqueBits = format.Amask;
+    return layout;
+}
+
+// The window's own image, which we fill scaled and the window system shows.
+// SDL would rather hand it over through OpenGL where it can; where there is
+// no graphics card behind OpenGL (a virtual or remote display) that costs most
+// of a core at 70 passes a second, while the plain image the window system
+// shares with us costs a few per cent. So ask for the plain image first, and
+// take the other way only where the video driver has no plain image. The
+// environment's SDL_FRAMEBUFFER_ACCELERATION still decides where set.
+SDL_Surface* windowSurface(SDL_Window* window) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1", SDL_HINT_DEFAULT);
+        surface = SDL_GetWindowSurface(window);
+    }
+    return surface;
+}
+
+} // namespace
+
+SdlPlatform::SdlPlatform(const char* fileName)
+    : titleBase_(std::string("tervok - ") + (fileName != nullptr ? fileName : "")) {}
+
+SdlPlatform::~SdlPlatform() {
+    closeWindow();
+}
+
+// ---- Console and files: the operating system's own.
+
+void SdlPlatform::print(const char* text) {
+    printToConsole(text);
+}
+
+void SdlPlatform::waitForKey() {
+    waitForConsoleKey();
+}
+
+ReadResult SdlPlatform::readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
+                                 std::size_t& bytesRead) {
+    return readWholeFile(name, dest, capacity, bytesRead);
+}
+
+bool SdlPlatform::replaceFile(const char* name, const std::uint8_t* data, std::size_t size) {
+    return replaceFileSafely(name, data, size);
+}
+
+// ---- Display
+
+bool SdlPlatform::setDisplayMode(int mode) {
+    if (mode == GraphicsMode) {
+        return window_ != nullptr || openWindow();
+    }
+    if (mode == TextMode) {
+        closeWindow();
+        return true;
+    }
+    return false;
+}
+
+bool SdlPlatform::openWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        print((std::string("Cannot open a window: ") + SDL_GetError() + "\n").c_str());
+        SDL_Quit();
+        return false;
+    }
+    window_ = SDL_CreateWindow((titleBase_ + (unsaved_ ? UnsavedMark : "")).c_str(),
+                               SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWindowWidth,
+                               DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr || windowSurface(window_) == nullptr) {
+        print((std::string("Cannot open a window: ") + SDL_GetError() + "\n").c_str());
+        closeWindow();
+        return false;
+    }
+    // The program draws its own cursor, and reads keys as keys, not text.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StopTextInput();
+    if (!frames_) {
+        frames_ = std::make_unique<FrameStore>();
+    }
+    std::memset(frames_->shown, 0, sizeof frames_->shown);
+    lastSurface_ = nullptr;
+    wholeWindowStale_ = true;
+    quit_ = false;
+    clock_.start();
+    return true;
+}
+
+void SdlPlatform::closeWindow() {
+    if (shadow_ != nullptr) {
+        SDL_FreeSurface(shadow_);
+        shadow_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    lastSurface_ = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_Quit();
+    }
+}
+
+void SdlPlatform::uploadPalette(const PaletteTable& palette) {
+    palette_ = &palette;
+    tableFormat_ = SDL_PIXELFORMAT_UNKNOWN; // rebuilt, and all redrawn, at the next draw
+}
+
+void SdlPlatform::showUnsavedChanges(bool unsaved) {
+    if (unsaved != unsaved_) {
+        unsaved_ = unsaved;
+        updateTitle();
+    }
+}
+
+void SdlPlatform::updateTitle() {
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, (titleBase_ + (unsaved_ ? UnsavedMark : "")).c_str());
+    }
+}
+
+void SdlPlatform::presentFrame(const std::uint8_t* frame) {
+    if (window_ == nullptr) {
+        return;
+    }
+    const FrameArea changed = changedArea(frames_->shown, frame);
+    std::memcpy(frames_->shown, frame, FrameBytes);
+    draw(changed);
+    clock_.waitForNextPass();
+    pumpEvents();
+    keys_.advancePass();
+}
+
+// Where this pass's pixels go: the window's own surface where its pixels take
+// our 32-bit values, else a 32-bit surface of the same size blitted over it.
+SDL_Surface* SdlPlatform::drawingTarget(SDL_Surface* windowSurface) {
+    if (takesPixelsDirectly(*windowSurface->format)) {
+        return windowSurface;
+    }
+    if (shadow_ == nullptr || shadow_->w != windowSurface->w || shadow_->h != windowSurface->h) {
+        SDL_FreeSurface(shadow_);
+        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, windowSurface->w, windowSurface->h, 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+    }
+    return shadow_;
+}
+
+// Shows the given area of the frame last presented. The window keeps its
+// picture between passes, so the rest of it is already right, unless the
+// window has a new size or lost its picture, or the palette changed.
+void SdlPlatform::draw(FrameArea area) {
+    redrawWanted_ = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        return;
+    }
+    SDL_Surface* target = drawingTarget(surface);
+    if (target == nullptr) {
+        return;
+    }
+    if (surface != lastSurface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        lastSurface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        scaleMap_ = makeScaleMap(fitLetterbox(surface->w, surface->h));
+        wholeWindowStale_ = true;
+    }
+    if (target->format->format != tableFormat_) {
+        tableFormat_ = target->format->format;
+        table_ = palette_ != nullptr ? makePixelTable(*palette_, layoutOf(*target->format))
+                                     : PixelTable{}; // no palette in force yet: black
+        wholeWindowStale_ = true;
+    }
+    if (wholeWindowStale_) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        area = WholeFrame;
+    }
+    if (area.empty()) {
+        return; // the same frame again: the window shows it already
+    }
+
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+        return;
+    }
+    drawFrameScaled(frames_->shown, table_, scaleMap_, area,
+                    static_cast<std::uint32_t*>(target->pixels), target->pitch / 4);
+    if (SDL_MUSTLOCK(target)) {
+        SDL_UnlockSurface(target);
+    }
+    const WindowRect shown = windowRectOf(scaleMap_, area);
+    SDL_Rect changed = {shown.x, shown.y, shown.width, shown.height};
+    if (target != surface) {
+        SDL_Rect into = changed;
+        SDL_BlitSurface(target, wholeWindowStale_ ? nullptr : &changed, surface,
+                        wholeWindowStale_ ? nullptr : &into);
+    }
+    if (wholeWindowStale_) {
+        SDL_UpdateWindowSurface(window_);
+        wholeWindowStale_ = false;
+    } else if (changed.w > 0 && changed.h > 0) {
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
+}
+
+// ---- Events
+
+void SdlPlatform::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handleEvent(event);
+    }
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            wholeWindowStale_ = true;
+            redrawWanted_ = true;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event.key, event.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEMOTION:
+        pointerSeen_ = true;
+        pointerX_ = event.motion.x;
+        pointerY_ = event.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        pointerSeen_ = true;
+        pointerX_ = event.button.x;
+        pointerY_ = event.button.y;
+        const std::uint16_t button = event.button.button == SDL_BUTTON_LEFT    ? LeftButton
+                                     : event.button.button == SDL_BUTTON_RIGHT ? RightButton
+                                                                               : 0;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            pressButton(buttons_, button);
+        } else {
+            releaseButton(buttons_, button);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::handleKey(const SDL_KeyboardEvent& key, bool down) {
+    const int usage = key.keysym.scancode;
+    if (usage == Usage::Return) {
+        if (down && key.repeat == 0 && (key.keysym.mod & KMOD_ALT) != 0) {
+            toggleFullscreen();
+            enterTakenByAlt_ = true;
+            return;
+        }
+        if (enterTakenByAlt_) {
+            enterTakenByAlt_ = down; // its repeats and its release are no key bytes either
+            return;
+        }
+    }
+    if (!keyboardInstalled_) {
+        return;
+    }
+    const std::uint8_t make = setOneMakeCode(usage);
+    if (make == 0) {
+        return;
+    }
+    if (!down) {
+        keys_.push(releaseCode(make));
+    } else if (key.repeat != 0) {
+        keys_.pushRepeat(make);
+    } else {
+        keys_.push(make);
+    }
+}
+
+void SdlPlatform::toggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                            SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    wholeWindowStale_ = true;
+}
+
+// ---- Keyboard
+
+void SdlPlatform::installKeyboardHandler() {
+    keys_ = KeyQueue{};
+    keyboardInstalled_ = true;
+}
+
+void SdlPlatform::restoreKeyboardHandler() {
+    keyboardInstalled_ = false;
+}
+
+void SdlPlatform::waitForInput() {
+    // The caller has looked at the current byte: a byte already waiting is
+    // its answer at once.
+    if (keys_.deliverNow() || window_ == nullptr) {
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, InputWaitMilliseconds) != 0) {
+        handleEvent(event);
+        pumpEvents();
+    }
+    if (redrawWanted_) {
+        draw(WholeFrame);
+    }
+}
+
+// ---- Mouse
+
+MouseReading SdlPlatform::readMouse() {
+    lastMouse_.buttons = pollButtons(buttons_);
+    if (window_ != nullptr && pointerSeen_) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        const FramePoint point = windowToFrame(fitLetterbox(width, height), pointerX_, pointerY_);
+        lastMouse_.x = point.x;
+        lastMouse_.y = point.y;
+    }
+    return lastMouse_;
+}
+
+} // namespace tervok

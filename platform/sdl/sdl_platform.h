@@ -1,0 +1,104 @@
+#pragma once
+// The platform of the windowed program, on SDL2: one resizable window that
+// shows the 320×200 frame with the 4:3 shape of the original screen, the
+// keyboard as scan code set 1 bytes, the mouse mapped back to frame pixels,
+// and the pace of 70 passes a second.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/work_area.h"
+#include "platform/platform.h"
+#include "platform/pure/frame_pixels.h"
+#include "platform/pure/key_queue.h"
+#include "platform/pure/letterbox.h"
+#include "platform/pure/mouse_latch.h"
+#include "platform/sdl/pass_clock.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+struct SDL_KeyboardEvent;
+
+namespace tervok {
+
+class SdlPlatform final : public Platform {
+  public:
+    // The window's title names the file.
+    explicit SdlPlatform(const char* fileName);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void print(const char* text) override;
+    void waitForKey() override;
+    ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
+                        std::size_t& bytesRead) override;
+    bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) override;
+
+    bool setDisplayMode(int mode) override;
+    void uploadPalette(const PaletteTable& palette) override;
+    void presentFrame(const std::uint8_t* frame) override;
+    void showUnsavedChanges(bool unsaved) override;
+
+    void installKeyboardHandler() override;
+    void restoreKeyboardHandler() override;
+    std::uint8_t lastScanCode() override { return keys_.current(); }
+    void waitForInput() override;
+    bool quitRequested() override { return quit_; }
+
+    MouseReading readMouse() override;
+
+    // The open window, or null: for tools and tests that look at it.
+    SDL_Window* window() const { return window_; }
+
+  private:
+    // The frame last presented: what the window shows, to tell what the next
+    // frame changes and to redraw it while the program waits for a key.
+    struct FrameStore {
+        std::uint8_t shown[FrameBytes];
+    };
+
+    bool openWindow();
+    void closeWindow();
+    void draw(FrameArea area);
+    SDL_Surface* drawingTarget(SDL_Surface* windowSurface);
+    void pumpEvents();
+    void handleEvent(const SDL_Event& event);
+    void handleKey(const SDL_KeyboardEvent& key, bool down);
+    void toggleFullscreen();
+    void updateTitle();
+
+    std::string titleBase_;
+    bool unsaved_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<FrameStore> frames_;
+
+    // The picture: the palette in force as pixels of the window's format, the
+    // letterbox of the window's present size, and a 32-bit stand-in for
+    // windows whose own pixels are not 8 bits a colour.
+    const PaletteTable* palette_ = nullptr;
+    PixelTable table_{};
+    std::uint32_t tableFormat_ = 0;
+    SDL_Surface* shadow_ = nullptr;
+    SDL_Surface* lastSurface_ = nullptr;
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;
+    ScaleMap scaleMap_{};
+    bool wholeWindowStale_ = true; // borders to be painted black again
+    bool redrawWanted_ = false;    // the window lost its picture
+
+    KeyQueue keys_;
+    bool keyboardInstalled_ = false;
+    bool enterTakenByAlt_ = false; // Alt+Enter toggles fullscreen; its Enter is no key byte
+
+    MouseLatch buttons_;
+    bool pointerSeen_ = false;
+    int pointerX_ = 0, pointerY_ = 0; // window coordinates
+    MouseReading lastMouse_ = {0, 160, 100};
+
+    bool quit_ = false;
+    PassClock clock_;
+};
+
+} // namespace tervok

@@ -1,0 +1,280 @@
+// The real window, under whatever video driver SDL is given (by default its
+// dummy driver, which draws into memory: CI has no display): it opens, shows frames at about 70 a
+// second through the palette and the letterbox, turns key and mouse events into what the program
+// reads, and closes giving everything back.
+
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "screen/palette.h"
+
+namespace tervok {
+namespace {
+
+class SdlWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // No display in CI: draw into memory unless a driver is named. (The
+        // offscreen driver would do as well, but it loads the system's EGL,
+        // whose allocations outlive it and upset the leak checker.)
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        frame.assign(FrameBytes, 0);
+    }
+    void TearDown() override { platform.setDisplayMode(TextMode); }
+
+    void open() {
+        ASSERT_TRUE(platform.setDisplayMode(GraphicsMode));
+        ASSERT_NE(platform.window(), nullptr);
+        platform.uploadPalette(Palette);
+        platform.installKeyboardHandler();
+    }
+    void pushKey(SDL_Scancode scancode, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = SDL_GetWindowID(platform.window());
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    void pushMouse(Uint32 type, int x, int y, Uint8 button = 0) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = SDL_GetWindowID(platform.window());
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.windowID = SDL_GetWindowID(platform.window());
+            event.button.button = button;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    // The window's pixel at (x, y) as 0xRRGGBB.
+    std::uint32_t shownAt(int x, int y) {
+        SDL_Surface* surface = SDL_GetWindowSurface(platform.window());
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel,
+                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch +
+                        x * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
+    }
+
+    SdlPlatform platform{"models/knight.mdl"};
+    std::vector<std::uint8_t> frame;
+};
+
+TEST_F(SdlWindow, PresentsAboutSeventyFramesASecondAndClosesCleanly) {
+    open();
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+        platform.presentFrame(frame.data());
+        ++frames;
+    }
+    // A check of the pacing, not of speed: far from an unpaced loop's
+    // thousands, near the 70 of the original mode.
+    EXPECT_GE(frames, 50);
+    EXPECT_LE(frames, 80);
+
+    EXPECT_TRUE(platform.setDisplayMode(TextMode));
+    EXPECT_EQ(platform.window(), nullptr);
+    EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL still holds subsystems";
+}
+
+TEST_F(SdlWindow, NamesTheFileAndMarksUnsavedChangesInTheTitle) {
+    open();
+    EXPECT_STREQ(SDL_GetWindowTitle(platform.window()), "tervok - models/knight.mdl");
+    platform.showUnsavedChanges(true);
+    EXPECT_STREQ(SDL_GetWindowTitle(platform.window()), "tervok - models/knight.mdl*");
+    platform.showUnsavedChanges(false);
+    EXPECT_STREQ(SDL_GetWindowTitle(platform.window()), "tervok - models/knight.mdl");
+}
+
+TEST_F(SdlWindow, OpensAt960By720AndShowsTheFrameThroughThePalette) {
+    open();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(platform.window(), &width, &height);
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(height, 720);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+    frame[0] = 250;              // top-left pixel: window 0..2 × 0..3
+    frame[FrameBytes - 1] = 254; // bottom-right
+    frame[100 * ScreenWidth + 160] = 15;
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(shownAt(0, 0), 0xD70000u);
+    EXPECT_EQ(shownAt(2, 3), 0xD70000u);
+    EXPECT_EQ(shownAt(3, 0), 0x000000u);
+    EXPECT_EQ(shownAt(959, 719), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(480, 360), 0xEBEBEBu);
+
+    // The next frame changes one pixel; the rest stays as shown.
+    frame[0] = 254;
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(shownAt(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(959, 719), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(480, 360), 0xEBEBEBu);
+    EXPECT_EQ(shownAt(3, 0), 0x000000u);
+}
+
+TEST_F(SdlWindow, LetterboxesAResizedWindow) {
+    open();
+    SDL_SetWindowSize(platform.window(), 640, 400);
+    frame.assign(FrameBytes, 254);
+    platform.presentFrame(frame.data()); // sees the resize
+    platform.presentFrame(frame.data());
+    SDL_Surface* surface = SDL_GetWindowSurface(platform.window());
+    ASSERT_EQ(surface->w, 640);
+    ASSERT_EQ(surface->h, 400);
+    EXPECT_EQ(shownAt(52, 200), 0x000000u) << "left border";
+    EXPECT_EQ(shownAt(53, 0), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(585, 399), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(586, 200), 0x000000u) << "right border";
+}
+
+TEST_F(SdlWindow, KeyEventsBecomeScanCodesHeldForAPassEach) {
+    open();
+    EXPECT_EQ(platform.lastScanCode(), 0);
+    // A tap within one pass, then a held arrow with its repeats.
+    pushKey(SDL_SCANCODE_F1, true);
+    pushKey(SDL_SCANCODE_F1, false);
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.lastScanCode(), 59);
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.lastScanCode(), 59 + 0x80);
+    pushKey(SDL_SCANCODE_UP, true);
+    pushKey(SDL_SCANCODE_UP, true, true);
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.lastScanCode(), 72);
+    pushKey(SDL_SCANCODE_UP, true, true);
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.lastScanCode(), 72);
+    pushKey(SDL_SCANCODE_UP, false);
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.lastScanCode(), 72 + 0x80);
+}
+
+TEST_F(SdlWindow, WhileTheProgramWaitsEachWaitGivesTheNextKey) {
+    open();
+    pushKey(SDL_SCANCODE_S, true);
+    platform.presentFrame(frame.data());
+    ASSERT_EQ(platform.lastScanCode(), 31);
+    pushKey(SDL_SCANCODE_S, false);
+    pushKey(SDL_SCANCODE_Y, true);
+    pushKey(SDL_SCANCODE_Y, false);
+    std::vector<int> seen;
+    for (int wait = 0; wait < 6; ++wait) {
+        platform.waitForInput();
+        if (seen.empty() || seen.back() != platform.lastScanCode()) {
+            seen.push_back(platform.lastScanCode());
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<int>{31, 31 + 0x80, 21, 21 + 0x80}));
+}
+
+TEST_F(SdlWindow, AltEnterTogglesFullscreenAndIsNoKeyOfTheProgram) {
+    open();
+    auto fullscreen = [&] {
+        return (SDL_GetWindowFlags(platform.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    std::vector<int> seen;
+    auto altEnter = [&] {
+        pushKey(SDL_SCANCODE_LALT, true);
+        pushKey(SDL_SCANCODE_RETURN, true, false, KMOD_LALT);
+        pushKey(SDL_SCANCODE_RETURN, true, true, KMOD_LALT);
+        pushKey(SDL_SCANCODE_RETURN, false, false, KMOD_LALT);
+        pushKey(SDL_SCANCODE_LALT, false);
+        for (int pass = 0; pass < 4; ++pass) {
+            platform.presentFrame(frame.data());
+            seen.push_back(platform.lastScanCode());
+        }
+    };
+    altEnter();
+    EXPECT_TRUE(fullscreen());
+    altEnter();
+    EXPECT_FALSE(fullscreen());
+    EXPECT_EQ(seen, (std::vector<int>{0x38, 0xB8, 0xB8, 0xB8, 0x38, 0xB8, 0xB8, 0xB8}));
+
+    // Enter alone is a key like any other.
+    pushKey(SDL_SCANCODE_RETURN, true);
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.lastScanCode(), 0x1C);
+    EXPECT_FALSE(fullscreen());
+}
+
+TEST_F(SdlWindow, KeysBeforeTheHandlerIsInstalledAreNotSeen) {
+    ASSERT_TRUE(platform.setDisplayMode(GraphicsMode));
+    pushKey(SDL_SCANCODE_ESCAPE, true);
+    platform.presentFrame(frame.data());
+    platform.installKeyboardHandler();
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.lastScanCode(), 0);
+}
+
+TEST_F(SdlWindow, MapsThePointerToFramePixelsAndLatchesShortClicks) {
+    open();
+    EXPECT_EQ(platform.readMouse().x, 160) << "no pointer seen yet: the centre";
+    pushMouse(SDL_MOUSEMOTION, 959, 0);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 959, 0, SDL_BUTTON_LEFT);
+    pushMouse(SDL_MOUSEBUTTONUP, 959, 0, SDL_BUTTON_LEFT);
+    platform.presentFrame(frame.data());
+    MouseReading mouse = platform.readMouse();
+    EXPECT_EQ(mouse.buttons, 1);
+    EXPECT_EQ(mouse.x, 319);
+    EXPECT_EQ(mouse.y, 0);
+    EXPECT_EQ(platform.readMouse().buttons, 0);
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 480, 360, SDL_BUTTON_RIGHT);
+    platform.presentFrame(frame.data());
+    mouse = platform.readMouse();
+    EXPECT_EQ(mouse.buttons, 2);
+    EXPECT_EQ(mouse.x, 160);
+    EXPECT_EQ(mouse.y, 100);
+}
+
+TEST_F(SdlWindow, ClosingTheWindowAsksTheProgramToEnd) {
+    open();
+    EXPECT_FALSE(platform.quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    platform.waitForInput(); // as the save question does
+    EXPECT_TRUE(platform.quitRequested());
+}
+
+TEST_F(SdlWindow, SaysSoWhereNoDisplayCanBeOpened) {
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    ::testing::internal::CaptureStdout();
+    const bool opened = platform.setDisplayMode(GraphicsMode);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(printed.rfind("Cannot open a window: ", 0), 0u) << printed;
+    EXPECT_EQ(printed.back(), '\n');
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+} // namespace
+} // namespace tervok
