@@ -29,11 +29,18 @@ inline std::string shellQuote(const std::string& word) {
 inline CommandResult runCommand(const std::string& dir, const std::string& program,
                                 const std::vector<std::string>& arguments) {
     const std::string errFile = dir + "/.stderr";
-    std::string command = "cd " + shellQuote(dir) + " && " + shellQuote(program);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+    // "text" + std::string once inlined.
+    std::string command = "cd ";
+    command += shellQuote(dir);
+    command += " && ";
+    command += shellQuote(program);
     for (const std::string& argument : arguments) {
-        command += " " + shellQuote(argument);
+        command += ' ';
+        command += shellQuote(argument);
     }
-    command += " </dev/null 2>" + shellQuote(errFile);
+    command += " </dev/null 2>";
+    command += shellQuote(errFile);
 
     CommandResult result;
     std::FILE* pipe = ::popen(command.c_str(), "r");

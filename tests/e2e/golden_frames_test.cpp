@@ -1,0 +1,158 @@
+// Whole frames as the program presents them, index for index, against the
+// golden frames kept in tests/golden/ (see its README for how they are made
+// again, which is only ever done deliberately).
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/png/png_image.h"
+#include "screen/palette.h"
+#include "tests/e2e/scripted_run.h"
+
+namespace tervok {
+namespace {
+
+using testing::Bytes;
+
+struct GoldenModel {
+    const char* name;
+    const char* file; // under samples/, or under the shared models folder
+    bool shared;
+};
+
+// Each view is the frame presented by the last pass of its script.
+struct GoldenView {
+    const char* name;
+    const char* script;
+    long passes;
+};
+
+const GoldenModel Models[] = {
+    {"sample", "sample.mdl", false},
+    {"zombie", "zombie.mdl", true},
+    // A skin of 256×256: shown cut at row 200, textured from all of it.
+    {"fish", "fish.mdl", true},
+};
+
+const GoldenView Views[] = {
+    {"start", "pass\n", 1},
+    // F2 acts in the pass that sees it, before the model is drawn.
+    {"wireframe", "key 60\npass\n", 1},
+    // Right held for 20 passes, then Up for 10.
+    {"turned", "key 77\npass 20\nkey 72\npass 10\n", 30},
+    // '-' held for 40 passes brings it from depth 1000 to 360, then turned
+    // the other way: larger triangles, and parts of them off the frame.
+    {"near", "key 12\npass 40\nkey 75\npass 20\nkey 80\npass 10\n", 70},
+};
+
+struct GoldenCase {
+    GoldenModel model;
+    GoldenView view;
+    std::string name() const { return std::string(model.name) + "_" + view.name; }
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+    *out << c.name();
+}
+
+std::vector<GoldenCase> allCases() {
+    std::vector<GoldenCase> cases;
+    for (const GoldenModel& model : Models) {
+        for (const GoldenView& view : Views) {
+            cases.push_back({model, view});
+        }
+    }
+    return cases;
+}
+
+std::string goldenPath(const std::string& name) {
+    return testing::sourceDir() + "/tests/golden/" + name + ".png";
+}
+
+bool updatingGoldenFrames() {
+    const char* update = std::getenv("TERVOK_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
+
+// Where a frame that does not match is left for a look.
+std::string writeActualFrame(const std::string& name, const Bytes& frame) {
+    const std::filesystem::path dir = std::filesystem::path(TERVOK_BINARY_DIR) / "golden-actual";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / (name + ".png")).string();
+    if (!writeIndexedPng(path.c_str(), frame.data(), ScreenWidth, ScreenHeight, Palette)) {
+        return "(could not be written to " + path + ")";
+    }
+    return path;
+}
+
+void expectGoldenFrame(const std::string& name, const Bytes& frame) {
+    const std::string path = goldenPath(name);
+    PngImage golden;
+    std::string error;
+    if (!readPngImage(path.c_str(), golden, error)) {
+        FAIL() << "no golden frame " << path << " (" << error << "); the presented frame is in "
+               << writeActualFrame(name, frame)
+               << "; TERVOK_UPDATE_GOLDEN=1 writes the golden frames anew";
+    }
+    ASSERT_TRUE(golden.indexed) << path << " is not an indexed PNG";
+    ASSERT_EQ(golden.width, ScreenWidth) << path;
+    ASSERT_EQ(golden.height, ScreenHeight) << path;
+
+    long differing = 0;
+    int firstX = -1, firstY = -1;
+    for (int i = 0; i < FrameBytes; ++i) {
+        if (golden.pixels[i] != frame[i]) {
+            if (differing++ == 0) {
+                firstX = i % ScreenWidth;
+                firstY = i / ScreenWidth;
+            }
+        }
+    }
+    if (differing != 0) {
+        const int first = firstY * ScreenWidth + firstX;
+        ADD_FAILURE() << differing << " of 64000 pixels differ from " << path << ", the first at ("
+                      << firstX << ", " << firstY << "): golden " << int{golden.pixels[first]}
+                      << ", presented " << int{frame[first]} << "; the presented frame is in "
+                      << writeActualFrame(name, frame);
+    }
+}
+
+class GoldenFrames : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenFrames, ThePresentedFrameMatchesItsGoldenFrameInEveryIndex) {
+    const GoldenCase& c = GetParam();
+    std::string file = testing::sourceDir() + "/samples/" + c.model.file;
+    if (c.model.shared) {
+        TERVOK_REQUIRE_SHARED_MODELS();
+        file = testing::sharedModelsDir() + "/" + c.model.file;
+    }
+    const Bytes model = readBytes(file);
+    ASSERT_FALSE(model.empty()) << "cannot read " << file;
+
+    const testing::ScriptedRun run = testing::runScript(model, c.view.script, c.model.file);
+    ASSERT_EQ(run.status, 0) << run.console;
+    ASSERT_EQ(static_cast<long>(run.presented.size()), c.view.passes);
+    const Bytes& frame = run.presented.back().frame;
+
+    if (updatingGoldenFrames()) {
+        std::filesystem::create_directories(
+            std::filesystem::path(goldenPath(c.name())).parent_path());
+        ASSERT_TRUE(writeIndexedPng(goldenPath(c.name()).c_str(), frame.data(), ScreenWidth,
+                                    ScreenHeight, Palette));
+        GTEST_SKIP() << "wrote the golden frame " << goldenPath(c.name());
+    }
+    expectGoldenFrame(c.name(), frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GoldenFrames, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                             return info.param.name();
+                         });
+
+} // namespace
+} // namespace tervok
