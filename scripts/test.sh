@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs the whole test suite twice:
-# an optimised build, and a Debug build under AddressSanitizer and
+# an optimised build (with a soak and a short fuzzing run), and a Debug build
+# under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +11,12 @@ bash "$here/scripts/install-deps.sh"
 echo "== Release build"
 bash "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+echo "== Soak: 100,000 passes through the replay tool"
+bash "$here/scripts/soak.sh" 100000 "$here/build"
+
+echo "== Fuzzing the loader and the renderer for 60 seconds"
+bash "$here/scripts/fuzz.sh" 60
 
 echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
 bash "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTERVOK_SANITIZE=ON \

@@ -8,9 +8,10 @@
 namespace tervok {
 
 void HeadlessPlatform::print(const char* text) {
-    consoleOutput += text;
     if (echoConsole) {
         printToConsole(text);
+    } else {
+        consoleOutput += text;
     }
 }
 

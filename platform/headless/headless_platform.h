@@ -15,7 +15,8 @@ namespace tervok {
 
 class HeadlessPlatform : public Platform {
   public:
-    // Console: kept in consoleOutput; echoed to standard output when asked.
+    // Console: kept in consoleOutput, or, when asked, written to standard
+    // output instead: a long run that echoes must not keep every line too.
     bool echoConsole = false;
     std::string consoleOutput;
     int keyWaits = 0;
