@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs the whole test suite twice:
-# an optimised build (with a soak and a short fuzzing run), and a Debug build
-# under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# an optimised build (then a soak and a short fuzzing run), and a Debug build
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
