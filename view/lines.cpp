@@ -1,6 +1,7 @@
 #include "view/lines.h"
 
 #include "app/work_area.h"
+#include "view/line_walk.h"
 
 namespace tervok {
 
@@ -15,57 +16,68 @@ void plotPixel(LineState& line, std::uint8_t* frame) {
 
 namespace {
 
+// The pen's walk, with the pen in locals: through a reference it would have
+// to go back to memory after every pixel, since a frame byte may alias it.
+using Pen = LinePen;
+
+void plotClipped(std::uint8_t* frame, Pen pen, std::uint8_t colour) {
+    if (insideFrame(pen.x, pen.y))
+        frame[pen.y * ScreenWidth + pen.x] = colour;
+}
+
 // Both end points included; the error term steps diagonally at exactly 0.
-void drawSteepLine(LineState& line, std::uint8_t* frame, std::int32_t dx, std::int32_t dy,
-                   std::int32_t stepX, std::int32_t stepY) {
+Pen drawSteepLine(std::uint8_t* frame, Pen pen, std::uint8_t colour, std::int32_t dx,
+                  std::int32_t dy, std::int32_t stepX, std::int32_t stepY) {
     std::int32_t e = 2 * dx - dy;
-    plotPixel(line, frame);
+    plotClipped(frame, pen, colour);
     for (std::int32_t i = 0; i < dy; ++i) {
         if (e < 0) {
             e += 2 * dx;
         } else {
             e += 2 * (dx - dy);
-            line.plotX += stepX;
+            pen.x += stepX;
         }
-        line.plotY += stepY;
-        plotPixel(line, frame);
+        pen.y += stepY;
+        plotClipped(frame, pen, colour);
     }
+    return pen;
 }
 
-void drawFlatLine(LineState& line, std::uint8_t* frame, std::int32_t dx, std::int32_t dy,
-                  std::int32_t stepX, std::int32_t stepY) {
+Pen drawFlatLine(std::uint8_t* frame, Pen pen, std::uint8_t colour, std::int32_t dx,
+                 std::int32_t dy, std::int32_t stepX, std::int32_t stepY) {
     std::int32_t e = 2 * dy - dx;
-    plotPixel(line, frame);
+    plotClipped(frame, pen, colour);
     for (std::int32_t i = 0; i < dx; ++i) {
         if (e < 0) {
             e += 2 * dy;
         } else {
             e += 2 * (dy - dx);
-            line.plotY += stepY;
+            pen.y += stepY;
         }
-        line.plotX += stepX;
-        plotPixel(line, frame);
+        pen.x += stepX;
+        plotClipped(frame, pen, colour);
     }
+    return pen;
 }
 
 } // namespace
 
-void drawLine(LineState& line, std::uint8_t* frame) {
-    line.plotX = line.lineX0;
-    line.plotY = line.lineY0;
-    std::int32_t dx = line.lineX1 - line.lineX0, stepX = 1;
+LinePen walkClippedLine(std::uint8_t* frame, std::uint8_t colour, std::int32_t x0, std::int32_t y0,
+                        std::int32_t x1, std::int32_t y1) {
+    Pen pen = {x0, y0};
+    std::int32_t dx = x1 - x0, stepX = 1;
     if (dx < 0) {
         dx = -dx;
         stepX = -1;
     }
-    std::int32_t dy = line.lineY1 - line.lineY0, stepY = 1;
+    std::int32_t dy = y1 - y0, stepY = 1;
     if (dy == 0) {
         // Horizontal: the end point itself is left out.
         for (std::int32_t i = 0; i < dx; ++i) {
-            plotPixel(line, frame);
-            line.plotX += stepX;
+            plotClipped(frame, pen, colour);
+            pen.x += stepX;
         }
-        return;
+        return pen;
     }
     if (dy < 0) {
         dy = -dy;
@@ -74,16 +86,21 @@ void drawLine(LineState& line, std::uint8_t* frame) {
     if (dx == 0) {
         // Vertical: likewise one short of the end point.
         for (std::int32_t i = 0; i < dy; ++i) {
-            plotPixel(line, frame);
-            line.plotY += stepY;
+            plotClipped(frame, pen, colour);
+            pen.y += stepY;
         }
-        return;
+        return pen;
     }
-    if (dy >= dx) {
-        drawSteepLine(line, frame, dx, dy, stepX, stepY);
-    } else {
-        drawFlatLine(line, frame, dx, dy, stepX, stepY);
-    }
+    if (dy >= dx)
+        return drawSteepLine(frame, pen, colour, dx, dy, stepX, stepY);
+    return drawFlatLine(frame, pen, colour, dx, dy, stepX, stepY);
+}
+
+void drawLine(LineState& line, std::uint8_t* frame) {
+    const LinePen pen =
+        walkLine(frame, line.lineColour, line.lineX0, line.lineY0, line.lineX1, line.lineY1);
+    line.plotX = pen.x;
+    line.plotY = pen.y;
 }
 
 void drawStrokeLine(LineState& line, std::uint8_t* frame, const StrokeLine& stroke) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/work_area.h"
-#include "view/exact_division.h"
 
 namespace tervok {
 namespace {
@@ -14,12 +13,6 @@ constexpr int LastRow = EdgeRows - 1;
 
 std::int16_t wrap16(std::int32_t v) {
     return static_cast<std::int16_t>(v);
-}
-
-// The scaled reciprocal of a divisor 1 .. 32768 that several quotients share.
-std::uint64_t sharedReciprocal(std::int32_t d) {
-    return d < ReciprocalTableSize ? ReciprocalTable[d]
-                                   : reciprocalOf(static_cast<std::uint32_t>(d));
 }
 
 // One span's texel walk: P holds t in its upper half and s in its lower half,
@@ -55,10 +48,8 @@ void fillRow(EdgeRow row, std::uint8_t* out, const SkinSource& skin) {
         l = 0;
     }
     r = std::min(r, LastColumn);
-    // Both numerators are 16-bit values: well inside the reciprocal's reach.
-    const std::uint64_t perPixel = sharedReciprocal(w);
-    const auto ds = wrap16(divideByReciprocal(wrap16(right.s - left.s + 1), perPixel));
-    const auto dt = wrap16(divideByReciprocal(wrap16(right.t - left.t + 1), perPixel));
+    const auto ds = wrap16(wrap16(right.s - left.s + 1) / w);
+    const auto dt = wrap16(wrap16(right.t - left.t + 1) / w);
     std::uint32_t p = std::uint32_t(std::uint16_t(left.t)) << 16 | std::uint16_t(left.s);
     const std::uint32_t d = std::uint32_t(std::uint16_t(dt)) << 16 | std::uint16_t(ds);
     // Pixels cut off at the left still advance the texture, so it stays
@@ -67,23 +58,11 @@ void fillRow(EdgeRow row, std::uint8_t* out, const SkinSource& skin) {
     fillTexels(out + l, r - l + 1, p, d, skin);
 }
 
-} // namespace
-
-void scanEdges(RasterState& raster) {
-    // Only the rows the last triangle touched can hold anything.
-    EdgeTable& edges = raster.edges;
-    for (int r = edges.firstRow; r <= edges.lastRow; ++r)
-        edges.rows[r] = EdgeRow{};
-    edges.firstRow = EdgeRows;
-    edges.lastRow = -1;
-    RasterCorner* slot = raster.corners.slot;
-    slot[3] = slot[0];
-    walkEdge(edges, slot[0], slot[1]);
-    walkEdge(edges, slot[1], slot[2]);
-    walkEdge(edges, slot[2], slot[3]);
-}
-
-void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b) {
+// One edge's walk. The first edge of a triangle meets a table just reset, so
+// each of its crossings goes straight into an empty left slot; the others
+// look for a free slot as recordCrossing does. The table's row range is
+// widened once for the whole walk rather than once per crossing.
+template <bool IntoEmptyTable> void walkEdgeInto(EdgeTable& edges, RasterCorner a, RasterCorner b) {
     std::int16_t dy = wrap16(b.y - a.y);
     if (dy == 0)
         return;
@@ -103,11 +82,9 @@ void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b) {
         return;
     // n counts the rows from a to b inclusive, 2..32768.
     const std::int32_t n = std::int32_t(dy) + 1;
-    // The numerators are 16-bit differences times 256 at most: below 2^24.
-    const std::uint64_t perRow = sharedReciprocal(n);
-    const std::int32_t xStep = divideByReciprocal(std::int32_t(wrap16(b.x - a.x)) * 256, perRow);
-    const std::int32_t sStep = divideByReciprocal(std::int32_t(wrap16(b.s - a.s)) * 128, perRow);
-    const std::int32_t tStep = divideByReciprocal(std::int32_t(wrap16(b.t - a.t)) * 128, perRow);
+    const std::int32_t xStep = std::int32_t(wrap16(b.x - a.x)) * 256 / n;
+    const std::int32_t sStep = std::int32_t(wrap16(b.s - a.s)) * 128 / n;
+    const std::int32_t tStep = std::int32_t(wrap16(b.t - a.t)) * 128 / n;
     // Jump straight to the first recorded row. k steps stay below the edge's
     // whole difference, so nothing here overflows.
     const std::int32_t k = first - a.y;
@@ -115,11 +92,41 @@ void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b) {
     std::int32_t s = a.s * 128 + k * sStep;
     std::int32_t t = a.t * 128 + k * tStep;
     for (std::int32_t row = first; row <= last; ++row) {
-        recordCrossing(edges, row, {wrap16(x >> 8), wrap16(s), wrap16(t)});
+        const EdgeSlot crossing = {wrap16(x >> 8), wrap16(s), wrap16(t)};
+        EdgeRow& r = edges.rows[row];
+        if (IntoEmptyTable || r.left.x == EmptyMark) {
+            r.left = crossing;
+        } else if (r.right.x == EmptyMark) {
+            r.right = crossing;
+        }
         x += xStep;
         s += sStep;
         t += tStep;
     }
+    // A row whose crossing was dropped stays inside the range; the range
+    // need only hold every row that is not empty.
+    edges.firstRow = static_cast<std::int16_t>(std::min<std::int32_t>(edges.firstRow, first));
+    edges.lastRow = static_cast<std::int16_t>(std::max<std::int32_t>(edges.lastRow, last));
+}
+
+} // namespace
+
+void scanEdges(RasterState& raster) {
+    // Only the rows the last triangle touched can hold anything.
+    EdgeTable& edges = raster.edges;
+    for (int r = edges.firstRow; r <= edges.lastRow; ++r)
+        edges.rows[r] = EdgeRow{};
+    edges.firstRow = EdgeRows;
+    edges.lastRow = -1;
+    RasterCorner* slot = raster.corners.slot;
+    slot[3] = slot[0];
+    walkEdgeInto<true>(edges, slot[0], slot[1]);
+    walkEdgeInto<false>(edges, slot[1], slot[2]);
+    walkEdgeInto<false>(edges, slot[2], slot[3]);
+}
+
+void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b) {
+    walkEdgeInto<false>(edges, a, b);
 }
 
 void fillSpans(EdgeTable& edges, std::uint8_t* frame, const SkinSource& skin) {

@@ -22,24 +22,31 @@ std::int16_t skinColumn(std::int32_t s, std::int32_t offset) {
                                      static_cast<std::uint32_t>(offset));
 }
 
-ScreenTriangle buildTriangle(const Triangle& tri, const ViewVertexArray& array,
-                             const Model& model) {
+// Fills one record field by field: assembled whole and copied, the record's
+// 16-bit fields were packed through vector registers and read back from the
+// stack before each store had landed, which cost more than all the rest.
+void buildTriangle(ScreenTriangle& out, const Triangle& tri, const ViewVertexArray& array,
+                   const Model& model) {
     for (std::int32_t v : tri.vertex) {
-        if (!isVertexNumber(v, array))
-            return UnusableTriangle;
+        if (!isVertexNumber(v, array)) {
+            out = UnusableTriangle;
+            return;
+        }
     }
     // A back face whose vertex lies on the seam takes its texels from the
     // skin's other half.
     const std::int32_t seamOffset = tri.facesFront != 1 ? model.header.Skinwidth >> 1 : 0;
     const std::uint8_t* skinVertices = model.image.bytes + model.layout.skinVertices;
-    ScreenTriangle out;
     for (int k = 0; k < 3; ++k) {
         const ViewVertex& p = array.vertices[tri.vertex[k]];
         const SkinVertex sv = readSkinVertex(skinVertices + tri.vertex[k] * SkinVertexBytes);
-        out.corner[k] = {p.x, p.y, p.z, skinColumn(sv.s, sv.onSeam != 0 ? seamOffset : 0),
-                         static_cast<std::int16_t>(sv.t)};
+        ScreenCorner& c = out.corner[k];
+        c.x = p.x;
+        c.y = p.y;
+        c.z = p.z;
+        c.s = skinColumn(sv.s, sv.onSeam != 0 ? seamOffset : 0);
+        c.t = static_cast<std::int16_t>(sv.t);
     }
-    return out;
 }
 
 } // namespace
@@ -52,7 +59,7 @@ void buildScreenTriangles(ScreenTriangleList& list, const ViewVertexArray& array
     list.count = static_cast<std::int16_t>(count);
     const std::uint8_t* records = model.image.bytes + model.layout.triangles;
     for (int i = 0; i < count; ++i) {
-        list.triangles[i] = buildTriangle(readTriangle(records + i * TriangleBytes), array, model);
+        buildTriangle(list.triangles[i], readTriangle(records + i * TriangleBytes), array, model);
     }
 }
 

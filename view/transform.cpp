@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tervok {
 namespace {
 
@@ -136,26 +140,111 @@ void projectVertices(ViewVertexArray& array) {
     }
 }
 
+namespace {
+
+// The rotated and offset vertices, coordinate by coordinate, so that eight
+// vertices at a time can go through each step; padded to whole groups of 8.
+constexpr int GroupSize = 8;
+constexpr int PaddedCapacity = (ViewVertexCapacity + GroupSize - 1) / GroupSize * GroupSize;
+
+struct Coordinates {
+    alignas(16) std::int16_t x[PaddedCapacity];
+    alignas(16) std::int16_t y[PaddedCapacity];
+    alignas(16) std::int16_t z[PaddedCapacity];
+};
+
+struct Rotations {
+    SinCos aboutX, aboutY, aboutZ;
+};
+
+#if defined(__SSE2__)
+
+// mulQ14 in each of eight 16-bit lanes: the 32-bit product's bits 14 to 29,
+// which are the low 16 bits of the product shifted right by 14, are the high
+// half's low 14 bits above the low half's top two.
+__m128i mulQ14Lanes(__m128i a, __m128i b) {
+    const __m128i low = _mm_mullo_epi16(a, b);
+    const __m128i high = _mm_mulhi_epi16(a, b);
+    return _mm_or_si128(_mm_slli_epi16(high, 2), _mm_srli_epi16(low, 14));
+}
+
+// The three rotation passes and the offsets, eight vertices at a time; the
+// lanes wrap at 16 bits as the plain sums do.
+void rotateAndOffset(Coordinates& c, int count, const Rotations& r, const ViewState& view) {
+    const __m128i cx = _mm_set1_epi16(r.aboutX.cos), sx = _mm_set1_epi16(r.aboutX.sin);
+    const __m128i cy = _mm_set1_epi16(r.aboutY.cos), sy = _mm_set1_epi16(r.aboutY.sin);
+    const __m128i cz = _mm_set1_epi16(r.aboutZ.cos), sz = _mm_set1_epi16(r.aboutZ.sin);
+    const __m128i panX = _mm_set1_epi16(view.panX), panY = _mm_set1_epi16(view.panY);
+    const __m128i depth = _mm_set1_epi16(view.depth);
+    for (int i = 0; i < count; i += GroupSize) {
+        auto* px = reinterpret_cast<__m128i*>(c.x + i);
+        auto* py = reinterpret_cast<__m128i*>(c.y + i);
+        auto* pz = reinterpret_cast<__m128i*>(c.z + i);
+        const __m128i x = _mm_load_si128(px), y = _mm_load_si128(py), z = _mm_load_si128(pz);
+        const __m128i y1 = _mm_sub_epi16(mulQ14Lanes(cx, y), mulQ14Lanes(sx, z));
+        const __m128i z1 = _mm_add_epi16(mulQ14Lanes(cx, z), mulQ14Lanes(sx, y));
+        const __m128i x2 = _mm_add_epi16(mulQ14Lanes(cy, x), mulQ14Lanes(sy, z1));
+        const __m128i z2 = _mm_sub_epi16(mulQ14Lanes(cy, z1), mulQ14Lanes(sy, x));
+        const __m128i x3 = _mm_add_epi16(mulQ14Lanes(cz, x2), mulQ14Lanes(sz, y1));
+        const __m128i y3 = _mm_sub_epi16(mulQ14Lanes(cz, y1), mulQ14Lanes(sz, x2));
+        _mm_store_si128(px, _mm_add_epi16(x3, panX));
+        _mm_store_si128(py, _mm_add_epi16(y3, panY));
+        _mm_store_si128(pz, _mm_add_epi16(z2, depth));
+    }
+}
+
+#else
+
+// The same steps one vertex at a time, where the processor has no 16-bit
+// lanes to spare.
+void rotateAndOffset(Coordinates& c, int count, const Rotations& r, const ViewState& view) {
+    for (int i = 0; i < count; ++i) {
+        const std::int16_t x = c.x[i], y = c.y[i], z = c.z[i];
+        const std::int16_t y1 = sub16(mulQ14(r.aboutX.cos, y), mulQ14(r.aboutX.sin, z));
+        const std::int16_t z1 = add16(mulQ14(r.aboutX.cos, z), mulQ14(r.aboutX.sin, y));
+        const std::int16_t x2 = add16(mulQ14(r.aboutY.cos, x), mulQ14(r.aboutY.sin, z1));
+        const std::int16_t z2 = sub16(mulQ14(r.aboutY.cos, z1), mulQ14(r.aboutY.sin, x));
+        const std::int16_t x3 = add16(mulQ14(r.aboutZ.cos, x2), mulQ14(r.aboutZ.sin, y1));
+        const std::int16_t y3 = sub16(mulQ14(r.aboutZ.cos, y1), mulQ14(r.aboutZ.sin, x2));
+        c.x[i] = add16(x3, view.panX);
+        c.y[i] = add16(y3, view.panY);
+        c.z[i] = add16(z2, view.depth);
+    }
+}
+
+#endif
+
+} // namespace
+
+// The three rotation passes, the offsets and the projection with the same
+// 16-bit results, step for step, as the pass-by-pass reading above; but the
+// rotations run over all coordinates at once, and the vertices never go back
+// to the array between the steps.
 void transformVertices(ViewVertexArray& array, const ViewState& view,
                        const BaseVertex* baseVertexStore, int numverts) {
     // Start-up lets only 1..399 vertices through; the clamp keeps the array's
     // bounds whatever a caller passes.
     const int count = std::clamp(numverts, 0, ViewVertexCapacity);
     array.count = static_cast<std::int16_t>(count);
+    Coordinates c;
     for (int i = 0; i < count; ++i) {
-        const BaseVertex& b = baseVertexStore[i];
-        array.vertices[i] = {b.x, b.y, b.z};
+        c.x[i] = baseVertexStore[i].x;
+        c.y[i] = baseVertexStore[i].y;
+        c.z[i] = baseVertexStore[i].z;
     }
-    rotateAboutX(array, view.angles[0]);
-    rotateAboutY(array, view.angles[1]);
-    rotateAboutZ(array, view.angles[2]);
+    // The lanes past the last vertex of a group are worked on and dropped.
+    for (int i = count; i < PaddedCapacity; ++i)
+        c.x[i] = c.y[i] = c.z[i] = 0;
+    const Rotations r = {lookUpSinCos(view.angles[0]), lookUpSinCos(view.angles[1]),
+                         lookUpSinCos(view.angles[2])};
+    rotateAndOffset(c, count, r, view);
     for (int i = 0; i < count; ++i) {
-        ViewVertex& v = array.vertices[i];
-        v.x = add16(v.x, view.panX);
-        v.y = add16(v.y, view.panY);
-        v.z = add16(v.z, view.depth);
+        const std::int16_t z = c.z[i];
+        // At or behind the eye the divisor is 1: never a division by zero.
+        const std::int32_t d = z > 0 ? z : 1;
+        array.vertices[i] = {projectCoordinate(c.x[i], d, 160), projectCoordinate(c.y[i], d, 100),
+                             z};
     }
-    projectVertices(array);
 }
 
 } // namespace tervok

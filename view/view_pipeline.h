@@ -6,6 +6,7 @@
 #include "view/rasterizer.h"
 #include "view/screen_triangles.h"
 #include "view/transform.h"
+#include "view/wire_edges.h"
 
 namespace tervok {
 
@@ -15,6 +16,7 @@ struct ViewPipeline {
     ScreenTriangleList triangles;
     RasterState raster;
     LineState line;
+    WireEdges wireEdges; // made once for the model, then kept
 };
 
 } // namespace tervok

@@ -1,33 +1,35 @@
 #include "view/wireframe.h"
 
 #include "model/records.h"
+#include "view/line_walk.h"
 
 namespace tervok {
 namespace {
-
-void lineBetween(LineState& line, std::uint8_t* frame, const ViewVertex& from,
-                 const ViewVertex& to) {
-    line.lineX0 = from.x;
-    line.lineY0 = from.y;
-    line.lineX1 = to.x;
-    line.lineY1 = to.y;
-    drawLine(line, frame);
-}
 
 bool isVertexNumber(std::int32_t v, const ViewVertexArray& array) {
     return v >= 0 && v < array.count;
 }
 
-} // namespace
+// plotPixel with the pen in registers: the dots run in hundreds per pass, and
+// each trip of the pen through the line state would wait on its own store.
+void plotDot(std::uint8_t* frame, std::int32_t x, std::int32_t y, std::uint8_t colour) {
+    if (insideFrame(x, y))
+        frame[y * ScreenWidth + x] = colour;
+}
 
-void drawWireframe(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVertex* baseVertexStore,
-                   const Model& model) {
-    LineState& line = pipeline.line;
-    const ViewVertexArray& array = pipeline.vertices;
-    line.lineColour = WireColour;
-    transformVertices(pipeline.vertices, pipeline.view, baseVertexStore, model.header.Numverts);
-    const std::uint8_t* records = model.image.bytes + model.layout.triangles;
-    for (std::int32_t i = 0; i < model.header.Numtris; ++i) {
+void setLineState(LineState& line, const ViewVertex& from, const ViewVertex& to, LinePen pen) {
+    line.lineX0 = from.x;
+    line.lineY0 = from.y;
+    line.lineX1 = to.x;
+    line.lineY1 = to.y;
+    line.plotX = pen.x;
+    line.plotY = pen.y;
+}
+
+// Every edge of every triangle in file order, P0 to P1, P1 to P2, P2 to P0.
+void drawEveryEdge(LineState& line, std::uint8_t* frame, const ViewVertexArray& array,
+                   const std::uint8_t* records, std::int32_t numtris) {
+    for (std::int32_t i = 0; i < numtris; ++i) {
         const Triangle tri = readTriangle(records + i * TriangleBytes);
         // A vertex number outside the model names no vertex: such a triangle
         // has no edges to draw.
@@ -35,12 +37,48 @@ void drawWireframe(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVertex
             !isVertexNumber(tri.vertex[2], array)) {
             continue;
         }
-        const ViewVertex& p0 = array.vertices[tri.vertex[0]];
-        const ViewVertex& p1 = array.vertices[tri.vertex[1]];
-        const ViewVertex& p2 = array.vertices[tri.vertex[2]];
-        lineBetween(line, frame, p0, p1);
-        lineBetween(line, frame, p1, p2);
-        lineBetween(line, frame, p2, p0);
+        const ViewVertex p0 = array.vertices[tri.vertex[0]];
+        const ViewVertex p1 = array.vertices[tri.vertex[1]];
+        const ViewVertex p2 = array.vertices[tri.vertex[2]];
+        walkLine(frame, WireColour, p0.x, p0.y, p1.x, p1.y);
+        walkLine(frame, WireColour, p1.x, p1.y, p2.x, p2.y);
+        const LinePen pen = walkLine(frame, WireColour, p2.x, p2.y, p0.x, p0.y);
+        setLineState(line, p2, p0, pen);
+    }
+}
+
+} // namespace
+
+void drawWireframe(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVertex* baseVertexStore,
+                   const Model& model) {
+    LineState& line = pipeline.line;
+    line.lineColour = WireColour;
+    transformVertices(pipeline.vertices, pipeline.view, baseVertexStore, model.header.Numverts);
+    const std::uint8_t* records = model.image.bytes + model.layout.triangles;
+    const ViewVertexArray& array = pipeline.vertices;
+    const WireEdges& edges = pipeline.wireEdges;
+    if (!prepareWireEdges(pipeline.wireEdges, records, model.header.Numtris, array.count)) {
+        drawEveryEdge(line, frame, array, records, model.header.Numtris);
+        return;
+    }
+    // Every line has the one colour and nothing reads the frame meanwhile,
+    // so the order of the lines, and how often a pixel is set, make no
+    // difference to the picture.
+    const ViewVertex* v = array.vertices;
+    for (int i = 0; i < edges.bothWaysCount; ++i) {
+        const ViewVertex a = v[edges.edges[i].from], b = v[edges.edges[i].to];
+        walkBothWays(frame, WireColour, a.x, a.y, b.x, b.y);
+    }
+    for (int i = edges.bothWaysCount; i < edges.count; ++i) {
+        const ViewVertex a = v[edges.edges[i].from], b = v[edges.edges[i].to];
+        walkLine(frame, WireColour, a.x, a.y, b.x, b.y);
+    }
+    // The line state ends as the last line in file order leaves it: walked
+    // once more for the pen, over pixels already set.
+    if (edges.anyTriangle) {
+        const ViewVertex from = v[edges.lastLine.from], to = v[edges.lastLine.to];
+        const LinePen pen = walkLine(frame, WireColour, from.x, from.y, to.x, to.y);
+        setLineState(line, from, to, pen);
     }
 }
 
@@ -49,22 +87,28 @@ void drawVertexDots(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVerte
     LineState& line = pipeline.line;
     line.lineColour = VertexDotColour;
     transformVertices(pipeline.vertices, pipeline.view, baseVertexStore, model.header.Numverts);
-    for (int i = 0; i < pipeline.vertices.count; ++i) {
-        line.plotX = pipeline.vertices.vertices[i].x;
-        line.plotY = pipeline.vertices.vertices[i].y;
-        plotPixel(line, frame);
+    const ViewVertexArray& array = pipeline.vertices;
+    for (int i = 0; i < array.count; ++i)
+        plotDot(frame, array.vertices[i].x, array.vertices[i].y, VertexDotColour);
+    // The pen rests on the last dot, as plotPixel leaves it.
+    if (array.count > 0) {
+        line.plotX = array.vertices[array.count - 1].x;
+        line.plotY = array.vertices[array.count - 1].y;
     }
 }
 
 void drawSkinVertexDots(LineState& line, std::uint8_t* frame, const Model& model) {
     line.lineColour = SkinDotColour;
     const std::uint8_t* records = model.image.bytes + model.layout.skinVertices;
+    SkinVertex v{};
     for (std::int32_t i = 0; i < model.header.Numverts; ++i) {
-        const SkinVertex v = readSkinVertex(records + i * SkinVertexBytes);
+        v = readSkinVertex(records + i * SkinVertexBytes);
         // The mark sits on the skin view's pixel (s, t); the seam plays no part.
+        plotDot(frame, v.s, v.t, SkinDotColour);
+    }
+    if (model.header.Numverts > 0) {
         line.plotX = v.s;
         line.plotY = v.t;
-        plotPixel(line, frame);
     }
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// What the benchmarks share: the models they run on, the program state as
+// start-up leaves it for one of them, the frame's 32-bit pixels, and a timer
+// that keeps every sample so that medians can be reported.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/program_state.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/pure/frame_pixels.h"
+
+namespace tervok::bench {
+
+struct BenchModel {
+    std::string name; // as it shows in benchmark names: "sample", "zombie"
+    std::string path;
+};
+
+// The bundled sample, and zombie.mdl where the real-world models lie beside
+// the project (the heaviest model there that the program opens).
+std::vector<BenchModel> benchModels();
+
+// The program as runProgram leaves it just before the first pass, on a
+// headless platform: arguments, work area, load, checks, decode, palette,
+// buffers, keyboard, skin shown and first snapshot.
+struct RunningProgram {
+    std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
+    std::unique_ptr<HeadlessPlatform> platform = std::make_unique<HeadlessPlatform>();
+    bool started = false;
+};
+std::unique_ptr<RunningProgram> startProgram(const BenchModel& model);
+
+// The window's pixels of one frame: 64,000 of them, through the palette.
+struct FramePixels {
+    PixelTable table = makePixelTable(Palette);
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(FrameBytes);
+    void convert(const std::uint8_t* frame) { convertFrame(frame, table, pixels.data()); }
+};
+
+// Nanoseconds of each timed sample, kept so that a benchmark can report the
+// median rather than the mean, which a single interruption drags upward.
+class Samples {
+  public:
+    explicit Samples(std::size_t capacity) { ns_.reserve(capacity); }
+    void add(double ns) { ns_.push_back(ns); }
+    double median();
+
+  private:
+    std::vector<double> ns_;
+};
+
+// steady_clock in nanoseconds.
+double nowNs();
+
+// The floor of a pass: the memory work that no pass can avoid, done with
+// the program's own routines: clear the frame, copy the skin into it, turn
+// it into window pixels.
+void runFloor(RunningProgram& program, FramePixels& out);
+
+// Registration of each group, called by the benchmark program's main.
+void registerPassBenchmarks(const std::vector<BenchModel>& models);
+void registerViewBenchmarks(const std::vector<BenchModel>& models);
+void registerStartupBenchmarks(const std::vector<BenchModel>& models);
+
+} // namespace tervok::bench
