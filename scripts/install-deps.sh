@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # The window tests: a virtual display, a pointer and keys, and screenshots.
