@@ -88,12 +88,12 @@ TEST(ReadPng, GivesRgbaForAnImageWithoutPalette) {
     TempDir dir;
     const std::string path = dir.file("rgb.png");
     const std::uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
-    png_image spec{};
-    spec.version = PNG_IMAGE_VERSION;
-    spec.width = 2;
-    spec.height = 2;
-    spec.format = PNG_FORMAT_RGB;
-    ASSERT_NE(png_image_write_to_file(&spec, path.c_str(), 0, rgb, 0, nullptr), 0);
+    png_image request{};
+    request.version = PNG_IMAGE_VERSION;
+    request.width = 2;
+    request.height = 2;
+    request.format = PNG_FORMAT_RGB;
+    ASSERT_NE(png_image_write_to_file(&request, path.c_str(), 0, rgb, 0, nullptr), 0);
 
     PngImage image;
     std::string error;
@@ -109,12 +109,12 @@ TEST(ReadPng, ExpandsGreyWithAlphaToRgba) {
     TempDir dir;
     const std::string path = dir.file("grey.png");
     const std::uint8_t greyAlpha[] = {0, 255, 128, 64, 255, 0};
-    png_image spec{};
-    spec.version = PNG_IMAGE_VERSION;
-    spec.width = 3;
-    spec.height = 1;
-    spec.format = PNG_FORMAT_GA;
-    ASSERT_NE(png_image_write_to_file(&spec, path.c_str(), 0, greyAlpha, 0, nullptr), 0);
+    png_image request{};
+    request.version = PNG_IMAGE_VERSION;
+    request.width = 3;
+    request.height = 1;
+    request.format = PNG_FORMAT_GA;
+    ASSERT_NE(png_image_write_to_file(&request, path.c_str(), 0, greyAlpha, 0, nullptr), 0);
 
     PngImage image;
     std::string error;
