@@ -30,6 +30,16 @@ __attribute__((format(printf, 2, 3))) const char* refuse(Refusal& refusal, const
     return refusal.message;
 }
 
+// A file shorter than its header has no counts to judge: its header would be
+// read from the store's zero bytes, and "0 skins" would name the wrong fault.
+const char* checkHeaderLength(const Model& model, Refusal& refusal) {
+    if (model.image.modelFileSize < ModelHeaderBytes) {
+        return refuse(refusal, "%d bytes, shorter than the %d-byte header\n",
+                      model.image.modelFileSize, ModelHeaderBytes);
+    }
+    return nullptr;
+}
+
 // The counts that size the program's fixed tables and the skin view.
 const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
     if (h.Numskins < 1) {
@@ -112,6 +122,9 @@ const char* checkModel(const Model& model, char* message, std::size_t messageSiz
     Refusal refusal{model.image.modelFileName, message, messageSize};
     // Each check reads only bytes that the checks before it have shown to lie
     // inside the file.
+    if (const char* refused = checkHeaderLength(model, refusal)) {
+        return refused;
+    }
     if (const char* refused = checkCounts(model.header, refusal)) {
         return refused;
     }

@@ -82,6 +82,10 @@ const RefusalCase RefusalCases[] = {
     {"a negative vertex number", [](MdlDescription& d) { d.triangles[0].vertex[2] = -1; },
      "Cannot open fish.mdl: triangle 1 of 4 uses vertex -1, outside 0 to 3\n"},
     {"a file one byte short", [](MdlDescription&) {}, tooShort(FullSize - 1, FullSize), 1},
+    {"a file cut inside its header", [](MdlDescription&) {},
+     "Cannot open fish.mdl: 83 bytes, shorter than the 84-byte header\n", FullSize - 83},
+    {"an empty file", [](MdlDescription&) {},
+     "Cannot open fish.mdl: 0 bytes, shorter than the 84-byte header\n", FullSize},
     {"more skins than the file holds", [](MdlDescription& d) { d.numSkins = 1000; },
      tooShort(FullSize, 84 + 1000 * (4 + 16 * 8) + AfterSkins)},
     {"a skin so tall that 32 bits overflow",
@@ -116,7 +120,7 @@ TEST(CheckModel, NeverReadsPastTheEndOfTheFile) {
     // bad vertex number if a check looked at them; with the header whole,
     // only the layout may be blamed.
     for (std::uint8_t beyond : {std::uint8_t(0x01), std::uint8_t(0xFF)}) {
-        for (int cut = 76; cut < FullSize; ++cut) {
+        for (int cut = 84; cut < FullSize; ++cut) {
             std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + cut);
             EXPECT_EQ(refusalOf(bytes, beyond), tooShort(cut, FullSize))
                 << "cut at " << cut << ", beyond " << int(beyond);
