@@ -8,7 +8,7 @@
 
 #include "platform/png/png_image.h"
 #include "screen/palette.h"
-#include "tests/app/run_command.h"
+#include "tests/support/run_command.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {

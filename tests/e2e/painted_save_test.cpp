@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/run_command.h"
+#include "tests/support/run_command.h"
 #include "tests/e2e/stroke_expectations.h"
 #include "tests/support/test_support.h"
 

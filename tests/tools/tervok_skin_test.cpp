@@ -1,12 +1,10 @@
 // The built tervok-skin program: what it prints where, its exit status, and
 // the imported skin as tervok then shows it (through tervok-replay).
 
-#include <cstdio>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/png/png_image.h"
+#include "tests/support/run_command.h"
 #include "tests/tools/skin_fixtures.h"
 
 namespace tervok {
@@ -14,11 +12,7 @@ namespace {
 
 using testing::TempDir;
 
-struct ProgramRun {
-    int status = -1000; // the exit status, or -1000 where the program did not end normally
-    std::string out;
-    std::string err;
-};
+
 
 constexpr char SkinProgram[] = TERVOK_SKIN_PROGRAM;
 #ifdef TERVOK_REPLAY_PROGRAM
@@ -29,34 +23,10 @@ constexpr char ReplayProgram[] = "";
 #define TERVOK_REQUIRE_REPLAY() GTEST_SKIP() << "tervok-replay is not part of this build"
 #endif
 
-// Runs a built program with the arguments, each in single quotes.
-ProgramRun runBuilt(const std::string& program, const std::vector<std::string>& arguments,
-                    const TempDir& dir) {
-    const std::string errFile = dir.file("stderr.txt");
-    std::string command = "'" + program + "'";
-    for (const std::string& argument : arguments) {
-        command += " '" + argument + "'";
-    }
-    command += " 2>'" + errFile + "'";
-    ProgramRun run;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return run;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, n);
-    }
-    const int wait = ::pclose(pipe);
-    if (WIFEXITED(wait)) {
-        run.status = WEXITSTATUS(wait);
-    }
-    const std::vector<std::uint8_t> err = readBytes(errFile);
-    run.err.assign(err.begin(), err.end());
-    std::remove(errFile.c_str());
-    return run;
+// Runs a built program from the test's folder, as a user would from a shell.
+testing::CommandResult runBuilt(const std::string& program,
+                                const std::vector<std::string>& arguments, const TempDir& dir) {
+    return testing::runCommand(dir.path(), program, arguments);
 }
 
 TEST(TervokSkinProgram, ReportsARoundTripOnStandardOutput) {
@@ -66,12 +36,12 @@ TEST(TervokSkinProgram, ReportsARoundTripOnStandardOutput) {
     const std::vector<std::uint8_t> original = readBytes(model);
     const std::string png = dir.file("skin.png");
 
-    const ProgramRun exported = runBuilt(SkinProgram, {"export", model, png, "3"}, dir);
+    const testing::CommandResult exported = runBuilt(SkinProgram, {"export", model, png, "3"}, dir);
     EXPECT_EQ(exported.status, 0);
     EXPECT_EQ(exported.out, "Skin 3 of " + model + " (16x8) written to " + png + "\n");
     EXPECT_EQ(exported.err, "");
 
-    const ProgramRun imported = runBuilt(SkinProgram, {"import", model, png, "3"}, dir);
+    const testing::CommandResult imported = runBuilt(SkinProgram, {"import", model, png, "3"}, dir);
     EXPECT_EQ(imported.status, 0);
     EXPECT_EQ(imported.out, "Skin 3 of " + model + " from " + png +
                                 ": palette indices taken as they are\nSaved " + model + "\n");
@@ -100,7 +70,7 @@ TEST(TervokSkinProgram, RefusesWithOneLineOnStandardErrorAndStatus255) {
          "(--help tells more)"},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = runBuilt(SkinProgram, c.arguments, dir);
+        const testing::CommandResult run = runBuilt(SkinProgram, c.arguments, dir);
         EXPECT_EQ(run.status, 255) << c.line;
         EXPECT_EQ(run.err, c.line + "\n");
         EXPECT_EQ(run.out, "");
@@ -114,7 +84,7 @@ std::string tervokRefusal(const std::string& model, const TempDir& dir) {
     const std::string script = dir.file("unused.script");
     const std::string text = "pass\n";
     EXPECT_TRUE(writeBytes(script, {text.begin(), text.end()}));
-    const ProgramRun run = runBuilt(ReplayProgram, {model, script}, dir);
+    const testing::CommandResult run = runBuilt(ReplayProgram, {model, script}, dir);
     EXPECT_EQ(run.status, 255) << model;
     const std::size_t lastLine = run.out.rfind('\n', run.out.size() - 2);
     return run.out.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
@@ -123,7 +93,7 @@ std::string tervokRefusal(const std::string& model, const TempDir& dir) {
 void expectTervoksRefusal(const std::string& model, const TempDir& dir) {
     const std::string refusal = tervokRefusal(model, dir);
     ASSERT_NE(refusal, "Loaded " + model + "\n") << "tervok opens " << model;
-    const ProgramRun run = runBuilt(SkinProgram, {"export", model, dir.file("out.png")}, dir);
+    const testing::CommandResult run = runBuilt(SkinProgram, {"export", model, dir.file("out.png")}, dir);
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.err, refusal);
     EXPECT_EQ(run.out, "");
@@ -155,7 +125,7 @@ TEST(TervokSkinProgram, RefusesTheRealModelsTervokRefusesWithItsMessage) {
 
 TEST(TervokSkinProgram, PrintsItsHelp) {
     TempDir dir;
-    const ProgramRun run = runBuilt(SkinProgram, {"--help"}, dir);
+    const testing::CommandResult run = runBuilt(SkinProgram, {"--help"}, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("Usage: tervok-skin export MODEL OUT.png [SKIN]\n", 0), 0u);
@@ -168,7 +138,7 @@ std::vector<std::uint8_t> firstFrame(const std::string& model, const TempDir& di
     const std::string shot = dir.file("first.raw");
     const std::string text = "pass\nshot " + shot + "\n";
     EXPECT_TRUE(writeBytes(script, {text.begin(), text.end()}));
-    const ProgramRun run = runBuilt(ReplayProgram, {model, script}, dir);
+    const testing::CommandResult run = runBuilt(ReplayProgram, {model, script}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::uint8_t> frame = readBytes(shot);
     std::remove(shot.c_str());
