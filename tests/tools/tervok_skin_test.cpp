@@ -12,8 +12,6 @@ namespace {
 
 using testing::TempDir;
 
-
-
 constexpr char SkinProgram[] = TERVOK_SKIN_PROGRAM;
 #ifdef TERVOK_REPLAY_PROGRAM
 constexpr char ReplayProgram[] = TERVOK_REPLAY_PROGRAM;
