@@ -98,6 +98,7 @@ template <bool IntoEmptyTable> void walkEdgeInto(EdgeTable& edges, RasterCorner 
             r.left = crossing;
         } else if (r.right.x == EmptyMark) {
             r.right = crossing;
+            r.rightFilled = true;
         }
         x += xStep;
         s += sStep;
@@ -134,7 +135,7 @@ void fillSpans(EdgeTable& edges, std::uint8_t* frame, const SkinSource& skin) {
         const EdgeRow& row = edges.rows[r];
         // A row needs both crossings. One alone comes from wrapped corner values,
         // or from a crossing at the mark itself, which the next one overwrote.
-        if (row.left.x == EmptyMark || row.right.x == EmptyMark)
+        if (row.left.x == EmptyMark || !row.rightFilled)
             continue;
         fillRow(row, frame + r * ScreenWidth, skin);
     }

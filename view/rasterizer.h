@@ -23,6 +23,9 @@ struct EdgeSlot {
 };
 struct EdgeRow {
     EdgeSlot left, right; // in the order they are filled, not their places on screen
+    // Whether any crossing reached the right slot. A row whose right slot was
+    // never filled draws nothing; a real crossing at x -1600 there still draws.
+    bool rightFilled = false;
 };
 
 // For each screen row, the two places where the triangle's edges cross it:
@@ -56,6 +59,7 @@ inline void recordCrossing(EdgeTable& edges, int row, EdgeSlot crossing) {
         r.left = crossing;
     } else if (r.right.x == EmptyMark) {
         r.right = crossing;
+        r.rightFilled = true;
     } else {
         return;
     }

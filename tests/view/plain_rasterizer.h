@@ -47,6 +47,7 @@ inline void walkEdge(PlainEdges& edges, RasterCorner a, RasterCorner b) {
             r.left = crossing;
         } else if (r.right.x == EmptyMark) {
             r.right = crossing;
+            r.rightFilled = true;
         }
     }
 }
@@ -63,7 +64,8 @@ inline void scanEdges(PlainEdges& edges, RasterCorners& corners) {
 inline void fillSpans(const PlainEdges& edges, std::uint8_t* frame, const SkinSource& skin) {
     for (int r = 0; r < 200; ++r) {
         EdgeSlot left = edges.rows[r].left, right = edges.rows[r].right;
-        if (left.x == EmptyMark || right.x == EmptyMark)
+        // A row needs a left crossing and some crossing in its right slot.
+        if (left.x == EmptyMark || !edges.rows[r].rightFilled)
             continue;
         if (left.x > right.x)
             std::swap(left, right);

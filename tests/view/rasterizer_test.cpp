@@ -206,6 +206,36 @@ TEST(ScanEdges, CrossingAtTheEmptyMarkIsTakenOverByTheNextCrossing) {
     EXPECT_EQ(frame.countOther(0), 0);
 }
 
+TEST(FillSpans, ARealCrossingAtTheMarkInTheRightSlotIsDrawn) {
+    // A corner far off the left edge: edge (1, 2) crosses row 114 at exactly
+    // x = -1600, into the right slot. The row is drawn from -1600 to 206,
+    // clipped to columns 0..206 with the texture stepped past the cut.
+    RasterState raster = triangle({206, 1, 1486, 390}, {206, 197, 0, 0}, {-2030, 94, 500, 900});
+    scanEdges(raster);
+    const EdgeRow& row = raster.edges.rows[114];
+    ASSERT_EQ(row.right.x, EmptyMark);
+    ASSERT_TRUE(row.rightFilled);
+    ASSERT_EQ(row.left.x, 206);
+
+    // Drawn over two backgrounds: a pixel was drawn where both frames agree.
+    SkinStore skin(64, 64);
+    GuardedFrame frame(0), other(255);
+    fillSpans(raster.edges, frame.pixels(), skin.source);
+    fillSpans(raster.edges, other.pixels(), skin.source);
+    for (int r : {113, 114, 115}) {
+        int drawn = 0;
+        for (int x = 0; x < 320; ++x)
+            drawn += frame.at(x, r) == other.at(x, r) ? 1 : 0;
+        EXPECT_EQ(drawn, 207) << "row " << r;
+    }
+    // And pixel for pixel as the plain reading draws it.
+    GuardedFrame plain(0);
+    testing::plain::PlainEdges plainEdges;
+    RasterCorners corners = raster.corners;
+    testing::plain::rasterizeTriangle(plainEdges, corners, plain.pixels(), skin.source);
+    EXPECT_EQ(std::memcmp(frame.pixels(), plain.pixels(), 64000), 0);
+}
+
 TEST(WalkEdge, DyOfMinus32768RecordsNothingAnd32767DividesBy32768) {
     EdgeTable none;
     walkEdge(none, {0, 16384, 0, 0}, {0, -16384, 0, 0});
