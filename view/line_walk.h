@@ -24,6 +24,33 @@ inline bool insideFrame(std::int32_t x, std::int32_t y) {
 LinePen walkClippedLine(std::uint8_t* frame, std::uint8_t colour, std::int32_t x0, std::int32_t y0,
                         std::int32_t x1, std::int32_t y1);
 
+// A sloped line from the pixel at `at`, dx and dy both at least 1: both end
+// points, the error term stepping diagonally at 0. With AlsoBack, also the
+// pixel that the line drawn back takes where it steps straight instead.
+template <bool AlsoBack>
+inline void walkSlopedInside(std::uint8_t* at, std::uint8_t colour, std::int32_t dx,
+                             std::int32_t dy, std::int32_t stepX, std::int32_t stepRow) {
+    const bool steep = dy >= dx;
+    const std::int32_t longer = steep ? dy : dx, shorter = steep ? dx : dy;
+    const std::int32_t along = steep ? stepRow : stepX, aside = steep ? stepX : stepRow;
+    std::int32_t e = 2 * shorter - longer;
+    *at = colour;
+    for (std::int32_t i = 0; i < longer; ++i) {
+        if (e < 0) {
+            e += 2 * shorter;
+        } else {
+            if constexpr (AlsoBack) {
+                if (e == 0)
+                    at[along] = colour;
+            }
+            e += 2 * (shorter - longer);
+            at += aside;
+        }
+        at += along;
+        *at = colour;
+    }
+}
+
 // A line whose two end points lie in the frame: every pixel lies in the
 // rectangle they span, so none needs a test, and the walk steps a pointer.
 // The same pixels as the clipped walk, in the same order.
@@ -65,22 +92,7 @@ inline void walkInsideLine(std::uint8_t* frame, std::uint8_t colour, std::int32_
             *at = colour;
         return;
     }
-    // Sloped: both end points, the error term stepping diagonally at 0.
-    const bool steep = dy >= dx;
-    const std::int32_t longer = steep ? dy : dx, shorter = steep ? dx : dy;
-    const std::int32_t along = steep ? stepRow : stepX, aside = steep ? stepX : stepRow;
-    std::int32_t e = 2 * shorter - longer;
-    *at = colour;
-    for (std::int32_t i = 0; i < longer; ++i) {
-        if (e < 0) {
-            e += 2 * shorter;
-        } else {
-            e += 2 * (shorter - longer);
-            at += aside;
-        }
-        at += along;
-        *at = colour;
-    }
+    walkSlopedInside<false>(at, colour, dx, dy, stepX, stepRow);
 }
 
 // The pixels drawLine sets for the line from (x0, y0) to (x1, y1), each
@@ -132,23 +144,7 @@ inline void walkInsideBothWays(std::uint8_t* frame, std::uint8_t colour, std::in
             *at = colour;
         return;
     }
-    const bool steep = dy >= dx;
-    const std::int32_t longer = steep ? dy : dx, shorter = steep ? dx : dy;
-    const std::int32_t along = steep ? stepRow : stepX, aside = steep ? stepX : stepRow;
-    std::int32_t e = 2 * shorter - longer;
-    *at = colour;
-    for (std::int32_t i = 0; i < longer; ++i) {
-        if (e < 0) {
-            e += 2 * shorter;
-        } else {
-            if (e == 0)
-                at[along] = colour; // the way back steps straight here
-            e += 2 * (shorter - longer);
-            at += aside;
-        }
-        at += along;
-        *at = colour;
-    }
+    walkSlopedInside<true>(at, colour, dx, dy, stepX, stepRow);
 }
 
 // The line from (x0, y0) to (x1, y1) and the line back, each clipped.
