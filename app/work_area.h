@@ -5,14 +5,11 @@
 #include <cstdint>
 
 #include "model/base_vertices.h"
+#include "platform/frame.h"
+#include "screen/frame_buffers.h"
 
 namespace tervok {
 
-inline constexpr int ScreenWidth = 320;
-inline constexpr int ScreenHeight = 200;
-inline constexpr int FrameBytes = ScreenWidth * ScreenHeight;
-// Rows below the frame that catch the cursor near the bottom edge.
-inline constexpr int HiddenRows = 16;
 inline constexpr std::size_t WorkAreaBytes = 307200;
 inline constexpr int BaseVertexCapacity = 6826;
 
@@ -31,5 +28,11 @@ static_assert(offsetof(WorkArea, undoBuffer) == 69120);
 static_assert(offsetof(WorkArea, unused) == 133120);
 static_assert(offsetof(WorkArea, baseVertexStore) == 266240);
 static_assert(sizeof(WorkArea) == WorkAreaBytes);
+
+// The WorkArea fixes the BackBuffer at offset 0 and the UndoBuffer at 69,120,
+// with the 16 hidden rows between them.
+inline FrameBuffers setUpBuffers(WorkArea& workArea) {
+    return {workArea.backBuffer, workArea.undoBuffer};
+}
 
 } // namespace tervok

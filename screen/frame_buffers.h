@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/work_area.h"
+#include "platform/frame.h"
 
 namespace tervok {
 
@@ -12,7 +12,6 @@ struct FrameBuffers {
     std::uint8_t* undoBuffer = nullptr;
 };
 
-FrameBuffers setUpBuffers(WorkArea& workArea);
 // All 64,000 bytes of the BackBuffer become 0; the hidden rows are left alone.
 void clearFrame(FrameBuffers& buffers);
 // The 64,000 bytes of the BackBuffer into the UndoBuffer.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/work_area.h"
+#include "platform/frame.h"
 
 namespace tervok {
 namespace {

@@ -1,6 +1,6 @@
 #include "screen/text.h"
 
-#include "app/work_area.h"
+#include "platform/frame.h"
 #include "screen/palette.h"
 
 namespace tervok {

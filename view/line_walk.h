@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/work_area.h"
+#include "platform/frame.h"
 
 namespace tervok {
 

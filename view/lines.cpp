@@ -1,6 +1,6 @@
 #include "view/lines.h"
 
-#include "app/work_area.h"
+#include "platform/frame.h"
 #include "view/line_walk.h"
 
 namespace tervok {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/work_area.h"
+#include "platform/frame.h"
 
 namespace tervok {
 namespace {

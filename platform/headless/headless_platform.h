@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/work_area.h"
+#include "platform/frame.h"
 #include "platform/platform.h"
 #include "screen/palette.h"
 

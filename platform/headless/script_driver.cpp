@@ -1,6 +1,6 @@
 #include "platform/headless/script_driver.h"
 
-#include "app/interaction_loop.h"
+#include "platform/scan_codes.h"
 
 namespace tervok {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/work_area.h"
+#include "platform/frame.h"
 #include "platform/pure/letterbox.h"
 #include "screen/palette.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/work_area.h"
+#include "platform/frame.h"
 #include "platform/platform.h"
 #include "platform/pure/frame_pixels.h"
 #include "platform/pure/key_queue.h"

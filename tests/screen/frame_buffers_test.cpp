@@ -1,3 +1,4 @@
+#include "app/work_area.h"
 #include "screen/frame_buffers.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/model_image.h"
 #include "platform/png/png_image.h"
 #include "tests/tools/skin_fixtures.h"
 
