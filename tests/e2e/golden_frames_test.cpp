@@ -150,8 +150,8 @@ TEST_P(GoldenFrames, ThePresentedFrameMatchesItsGoldenFrameInEveryIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, GoldenFrames, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
-                             return info.param.name();
+                         [](const ::testing::TestParamInfo<GoldenCase>& test) {
+                             return test.param.name();
                          });
 
 } // namespace

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {230, 100, 280, 100, White},
                   {10, 193, 60, 193, 60},
                   {100, 180, 100, 199, 100}}}),
-    [](const ::testing::TestParamInfo<SaveCase>& info) {
-        const std::string file = info.param.file;
+    [](const ::testing::TestParamInfo<SaveCase>& test) {
+        const std::string file = test.param.file;
         return file.substr(0, file.find('.'));
     });
 

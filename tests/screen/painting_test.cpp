@@ -133,7 +133,7 @@ TEST_F(Painting, OnlyTheLinesPixelsInsideTheSkinReachIt) {
 }
 
 TEST_F(Painting, TheRightButtonOrBothEndAHeldStroke) {
-    for (std::int16_t buttons : {0, 2, 3}) {
+    for (std::int16_t buttons : {std::int16_t{0}, std::int16_t{2}, std::int16_t{3}}) {
         load(16, 8);
         paint = PaintState{};
         std::vector<std::uint8_t> expected = skin();

@@ -173,7 +173,7 @@ int soak(const Run& run) {
     Verdict verdict;
     std::printf("soak %s: %ld passes, seed %llu, %.1f s (%.0f passes/s); %ld saves, %ld declined\n",
                 modelName.c_str(), script.passes, static_cast<unsigned long long>(run.seed),
-                seconds, script.passes / seconds, script.saves, script.declines);
+                seconds, static_cast<double>(script.passes) / seconds, script.saves, script.declines);
     const int status = child.status;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         verdict.fail(WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))

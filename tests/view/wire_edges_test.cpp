@@ -228,9 +228,9 @@ TEST(DrawWireframe, RealModelsMatchThePlainReadingInEveryView) {
         ASSERT_EQ(checkModel(*model, message, sizeof message), nullptr) << message;
         decodeBaseVertices(model->image, model->header, model->layout, base.get());
         auto plain = std::make_unique<ViewPipeline>();
-        for (std::int16_t depth : {1000, 300, 120, 20}) {
+        for (int depth : {1000, 300, 120, 20}) {
             for (int turn = 0; turn < 1440; turn += 180) {
-                fast->view.depth = plain->view.depth = depth;
+                fast->view.depth = plain->view.depth = static_cast<std::int16_t>(depth);
                 fast->view.angles[0] = plain->view.angles[0] = static_cast<std::int16_t>(turn);
                 fast->view.angles[1] = plain->view.angles[1] =
                     static_cast<std::int16_t>((turn * 7) % 1441);
