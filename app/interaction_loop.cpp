@@ -49,12 +49,18 @@ void setUnsaved(ProgramState& state, Platform& platform, bool unsaved) {
     }
 }
 
+// After a commit or an undo: a click that changed no pixel, a stroke wholly
+// off the skin, or an undo back to the saved skin leave the file's bytes.
+void compareWithFile(ProgramState& state, Platform& platform) {
+    setUnsaved(state, platform, differsFromSaved(state.savedSkin, state.model));
+}
+
 // Step 6: each toggle acts once per press, until a release clears the latch.
 void toggleKeys(ProgramState& state, Platform& platform) {
     LoopState& loop = state.loop;
     if (loop.keyLatch != 1 && keyIs(platform, Scan::U)) {
         undoStroke(state.model, state.buffers);
-        setUnsaved(state, platform, true);
+        compareWithFile(state, platform);
         loop.keyLatch = 1;
     }
     if (loop.keyLatch != 1 && keyIs(platform, Scan::F2)) {
@@ -106,6 +112,7 @@ void drawModel(ProgramState& state) {
 void saveQuestion(ProgramState& state, Platform& platform) {
     if (keyIs(platform, Scan::S) && promptSave(state, platform) &&
         saveModelFile(state.model.image, platform)) {
+        rememberSavedSkin(state.savedSkin, state.model);
         setUnsaved(state, platform, false);
     }
 }
@@ -136,7 +143,7 @@ bool runPass(ProgramState& state, Platform& platform) {
     // The commit comes before anything but the skin and the stroke is drawn,
     // so nothing else ever reaches the skin.
     if (paintStroke(state.paint, state.mouse, state.pipeline.line, buffers, state.model)) {
-        setUnsaved(state, platform, true);
+        compareWithFile(state, platform);
     }
     drawSkinVertexDots(state.pipeline.line, frame, state.model);
     toggleKeys(state, platform);

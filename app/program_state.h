@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/saved_skin.h"
 #include "app/work_area.h"
 #include "model/model.h"
 #include "screen/frame_buffers.h"
@@ -18,7 +19,7 @@ struct LoopState {
     std::int16_t wireframeMode = -1; // +1: wireframe with vertex dots
     std::int16_t helpVisible = -1;   // +1: the help text on every pass
     std::uint8_t keyLatch = 0;       // 1 once a toggle key acted, until a release
-    bool unsavedChanges = false;     // the skin differs from the file on disk
+    bool unsavedChanges = false;     // the shown skin differs from the file on disk
 };
 
 struct ProgramState {
@@ -30,6 +31,7 @@ struct ProgramState {
     PaintState paint;
     MouseState mouse;
     LoopState loop;
+    SavedSkin savedSkin; // the shown skin as last read or saved
 
     BaseVertex* baseVertexStore() { return workArea->baseVertexStore; }
 };

@@ -68,6 +68,7 @@ void enterLoop(ProgramState& state, Platform& platform) {
     // No clear first: of the snapshot only the skin's rectangle is ever read.
     showSkin(state.model, state.buffers);
     snapshotFrame(state.buffers);
+    rememberSavedSkin(state.savedSkin, state.model);
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The shown skin as the file on disk holds it, to tell whether the skin has
+// changes not yet saved. Only the rows the screen shows can ever be painted
+// (at most 200 rows of at most 320 pixels), so those are all it keeps.
+
+#include <cstdint>
+
+#include "app/work_area.h"
+#include "model/model.h"
+
+namespace tervok {
+
+struct SavedSkin {
+    std::uint8_t pixels[FrameBytes];
+};
+
+// Taken at load and after each successful save.
+void rememberSavedSkin(SavedSkin& saved, const Model& model);
+// Whether the shown skin differs from what the file holds: asked only after a
+// commit or an undo, the only steps that change the skin.
+bool differsFromSaved(const SavedSkin& saved, const Model& model);
+
+} // namespace tervok
