@@ -144,7 +144,77 @@ constexpr std::array<std::uint8_t, Usage::Count> buildTable() {
 
 constexpr std::array<std::uint8_t, Usage::Count> MakeCodes = buildTable();
 
+// Usage numbers of the keys that carry letters and signs on a US keyboard.
+constexpr int FirstLetter = 4; // A..Z: 4..29
+constexpr int FirstDigit = 30; // 1..9, then 0: 30..39
+constexpr int LastDigit = 39;
+constexpr int FirstSign = 45; // - = [ ] \ (ISO #) ; ' ` , . /: 45..56
+constexpr int LastSign = 56;
+constexpr int IsoBackslash = 100; // the ISO key beside the left Shift
+constexpr int Space = 44;
+constexpr int KeypadMinus = 86;
+constexpr int KeypadPlus = 87;
+constexpr int EqualsKey = 46;
+constexpr int MinusKey = 45;
+
+// Enter, Escape, Backspace, Tab and Space (40..44) lie between the digits and
+// the signs, and are read by their place.
+bool isCharacterKey(int usage) {
+    return (usage >= FirstLetter && usage <= LastDigit) ||
+           (usage >= FirstSign && usage <= LastSign) || usage == IsoBackslash;
+}
+
+// The signs of the US keys from usage 45 on, unshifted and shifted; a space
+// where the usage has no key of its own (50, the ISO '#', is read as 49).
+constexpr char SignsUnshifted[] = "-=[]\\ ;'`,./";
+constexpr char SignsShifted[] = "_+{}| :\"~<>?";
+constexpr char DigitsShifted[] = "!@#$%^&*()";
+
+// The usage of the US key that carries a printable character, or 0.
+int usKeyOf(long symbol) {
+    if (symbol >= 'a' && symbol <= 'z') {
+        return FirstLetter + static_cast<int>(symbol - 'a');
+    }
+    if (symbol >= 'A' && symbol <= 'Z') {
+        return FirstLetter + static_cast<int>(symbol - 'A');
+    }
+    if (symbol >= '1' && symbol <= '9') {
+        return FirstDigit + static_cast<int>(symbol - '1');
+    }
+    if (symbol == '0') {
+        return FirstDigit + 9;
+    }
+    if (symbol == ' ') {
+        return Space;
+    }
+    for (int i = 0; DigitsShifted[i] != 0; ++i) {
+        if (symbol == DigitsShifted[i]) {
+            return FirstDigit + i;
+        }
+    }
+    for (int i = 0; SignsUnshifted[i] != 0; ++i) {
+        if (SignsUnshifted[i] != ' ' &&
+            (symbol == SignsUnshifted[i] || symbol == SignsShifted[i])) {
+            return FirstSign + i;
+        }
+    }
+    return 0;
+}
+
 } // namespace
+
+std::uint8_t labelledMakeCode(int usage, long symbol) {
+    if (usage == KeypadMinus) {
+        return setOneMakeCode(MinusKey);
+    }
+    if (usage == KeypadPlus) {
+        return setOneMakeCode(EqualsKey);
+    }
+    if (!isCharacterKey(usage) || symbol == 0) {
+        return setOneMakeCode(usage);
+    }
+    return setOneMakeCode(usKeyOf(symbol));
+}
 
 std::uint8_t setOneMakeCode(int usage) {
     if (usage < 0 || usage >= Usage::Count) {

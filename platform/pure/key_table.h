@@ -17,6 +17,19 @@ inline constexpr int Count = 232; // usages 0..231: up to the right GUI key
 // behind its 0xE0 prefix. 0 for a key that a US PC keyboard does not have.
 std::uint8_t setOneMakeCode(int usage);
 
+// The byte the program reads for a key, by the symbol on it where it is a
+// letter or sign key, by its place otherwise. The letters and signs the
+// program binds (S, U, Y, N, '=' and '-') must answer to the keys labelled so
+// on any layout: a key gives the US make code of the key that carries its
+// symbol there (shifted or not: '+' gives the code of '='), and a letter or
+// sign key whose symbol a US keyboard lacks gives 0. Every other key (the
+// arrows, F1, F2, Escape, Enter, the keypad) is read by its place, except
+// that the keypad's '+' and '-' zoom as '=' and '-' do.
+// symbol: the character the key shows, as its code point (the window system's
+// key code for a character key); 0 where the window system names none, and
+// then the key's place decides.
+std::uint8_t labelledMakeCode(int usage, long symbol);
+
 // The byte of a key coming up: the make code with bit 7 set.
 inline constexpr std::uint8_t releaseCode(std::uint8_t make) {
     return static_cast<std::uint8_t>(make | 0x80);

@@ -300,7 +300,8 @@ void SdlPlatform::handleKey(const SDL_KeyboardEvent& key, bool down) {
     if (!keyboardInstalled_) {
         return;
     }
-    const std::uint8_t make = setOneMakeCode(usage);
+    // Letters and signs by the symbol on the key, the rest by its place.
+    const std::uint8_t make = labelledMakeCode(usage, key.keysym.sym);
     if (make == 0) {
         return;
     }

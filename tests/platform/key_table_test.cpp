@@ -117,6 +117,68 @@ TEST(KeyTable, EveryCodeIsAMakeCode) {
     }
 }
 
+struct LabelCase {
+    const char* what;
+    int usage;
+    long symbol;
+    std::uint8_t make;
+};
+
+// Keys read by the symbol on them: US, German and French layouts.
+TEST(KeyTable, LettersAndSignsAreReadByTheSymbolOnTheKey) {
+    const LabelCase cases[] = {
+        {"S on a US layout", 22, 's', 31},
+        {"German: the key labelled Y, at the US Z", 29, 'y', 21},
+        {"German: the key labelled Z, at the US Y", 28, 'z', 0x2C},
+        {"German: '+' beside the P, at the US ]", 48, '+', 13},
+        {"German: sharp s at the US -", 45, 0xDF, 0},
+        {"German: u umlaut at the US [", 47, 0xFC, 0},
+        {"German: '-' at the US /", 56, '-', 12},
+        {"German: '#' at the ISO key beside Enter", 50, '#', 0x04},
+        {"German: '<' at the ISO key beside left Shift", 100, '<', 0x33},
+        {"French: A at the US Q", 20, 'a', 0x1E},
+        {"French: '=' at the US =", 46, '=', 13},
+        {"French: ')' at the US -", 45, ')', 0x0B},
+        {"French: N at the US N", 17, 'n', 49},
+        {"French: U at the US U", 24, 'u', 22},
+        {"an upper-case symbol", 22, 'S', 31},
+        {"no symbol named: the place decides", 28, 0, 21},
+    };
+    for (const LabelCase& c : cases) {
+        EXPECT_EQ(labelledMakeCode(c.usage, c.symbol), c.make) << c.what;
+    }
+}
+
+TEST(KeyTable, OtherKeysAreReadByTheirPlaceAndTheKeypadSignsZoom) {
+    const LabelCase cases[] = {
+        {"Escape", 41, 27, 1},
+        {"Enter", 40, '\r', 0x1C},
+        {"Space", 44, ' ', 0x39},
+        {"Backspace", 42, 8, 0x0E},
+        {"F1", 58, 0x4000003A, 59},
+        {"F2", 59, 0x4000003B, 60},
+        {"Up", 82, 0x40000052, 72},
+        {"keypad 8", 96, 0x40000060, 72},
+        {"keypad -", 86, 0x40000056, 12},
+        {"keypad +", 87, 0x40000057, 13},
+        {"keypad - on a layout that names no symbol", 86, 0, 12},
+    };
+    for (const LabelCase& c : cases) {
+        EXPECT_EQ(labelledMakeCode(c.usage, c.symbol), c.make) << c.what;
+    }
+}
+
+// Every printable character lands on a key of the US keyboard.
+TEST(KeyTable, EveryPrintableSymbolHasAUsKey) {
+    for (long symbol = 33; symbol < 127; ++symbol) {
+        EXPECT_NE(labelledMakeCode(4, symbol), 0) << static_cast<char>(symbol);
+    }
+    EXPECT_EQ(labelledMakeCode(45, '_'), 12);
+    EXPECT_EQ(labelledMakeCode(45, '?'), 0x35);
+    EXPECT_EQ(labelledMakeCode(45, '"'), 0x28);
+    EXPECT_EQ(labelledMakeCode(45, '~'), 0x29);
+}
+
 #ifdef TERVOK_HAVE_SDL_SCANCODES
 TEST(KeyTable, IsKeyedBySdlScanCodes) {
     const struct {

@@ -37,7 +37,8 @@ class SdlWindow : public ::testing::Test {
         platform.uploadPalette(Palette);
         platform.installKeyboardHandler();
     }
-    void pushKey(SDL_Scancode scancode, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {
+    void pushKey(SDL_Scancode scancode, bool down, bool repeat = false, Uint16 mod = KMOD_NONE,
+                 SDL_Keycode symbol = SDLK_UNKNOWN) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.windowID = SDL_GetWindowID(platform.window());
@@ -45,6 +46,7 @@ class SdlWindow : public ::testing::Test {
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = scancode;
         event.key.keysym.mod = mod;
+        event.key.keysym.sym = symbol;
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
     void pushMouse(Uint32 type, int x, int y, Uint8 button = 0) {
@@ -218,6 +220,35 @@ TEST_F(SdlWindow, AltEnterTogglesFullscreenAndIsNoKeyOfTheProgram) {
     platform.presentFrame(frame.data());
     EXPECT_EQ(platform.lastScanCode(), 0x1C);
     EXPECT_FALSE(fullscreen());
+}
+
+TEST_F(SdlWindow, LettersAnswerByTheSymbolOnTheKeyAndTheKeypadSignsZoom) {
+    open();
+    const struct {
+        const char* what;
+        SDL_Scancode place;
+        SDL_Keycode symbol;
+        std::uint8_t make;
+    } keys[] = {
+        {"German Y, at the US Z", SDL_SCANCODE_Z, SDLK_y, 21},
+        {"German Z, at the US Y", SDL_SCANCODE_Y, SDLK_z, 0x2C},
+        {"German +", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, 13},
+        {"keypad -", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 12},
+        {"keypad +", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 13},
+        {"F2 whatever its symbol", SDL_SCANCODE_F2, SDLK_F2, 60},
+    };
+    for (const auto& key : keys) {
+        pushKey(key.place, true, false, KMOD_NONE, key.symbol);
+        platform.presentFrame(frame.data());
+        EXPECT_EQ(platform.lastScanCode(), key.make) << key.what;
+        pushKey(key.place, false, false, KMOD_NONE, key.symbol);
+        platform.presentFrame(frame.data());
+        EXPECT_EQ(platform.lastScanCode(), key.make + 0x80) << key.what;
+    }
+    // A sign a US keyboard lacks is no key of the program's.
+    pushKey(SDL_SCANCODE_MINUS, true, false, KMOD_NONE, 0xDF);
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.lastScanCode(), 60 + 0x80) << "the sharp s key changed the byte";
 }
 
 TEST_F(SdlWindow, KeysBeforeTheHandlerIsInstalledAreNotSeen) {
