@@ -1,10 +1,13 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
 #include "platform/pure/key_table.h"
+#include "platform/pure/video_drivers.h"
 #include "platform/system/console.h"
 #include "platform/system/files.h"
 
@@ -90,10 +93,40 @@ bool SdlPlatform::setDisplayMode(int mode) {
     return false;
 }
 
-bool SdlPlatform::openWindow() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+// A video driver named by the user is theirs to choose (tests and CI name
+// the dummy one). Otherwise only a driver that shows the window to a person
+// may open it: left to itself SDL would fall back to drawing into memory.
+bool SdlPlatform::startVideo() {
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named != nullptr && *named != 0) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            return true;
+        }
         print((std::string("Cannot open a window: ") + SDL_GetError() + "\n").c_str());
         SDL_Quit();
+        return false;
+    }
+    std::vector<std::string> available;
+    for (int i = 0, count = SDL_GetNumVideoDrivers(); i < count; ++i) {
+        available.emplace_back(SDL_GetVideoDriver(i));
+    }
+    const VideoDriverChoice choice =
+        chooseVideoDrivers(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), available);
+    if (!choice.drivers.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.drivers.c_str(), SDL_HINT_OVERRIDE);
+        const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (started) {
+            return true;
+        }
+        SDL_Quit();
+    }
+    print(("Cannot open a window: " + choice.missing + "\n").c_str());
+    return false;
+}
+
+bool SdlPlatform::openWindow() {
+    if (!startVideo()) {
         return false;
     }
     window_ = SDL_CreateWindow((titleBase_ + (unsaved_ ? UnsavedMark : "")).c_str(),

@@ -60,6 +60,7 @@ class SdlPlatform final : public Platform {
         std::uint8_t shown[FrameBytes];
     };
 
+    bool startVideo();
     bool openWindow();
     void closeWindow();
     void draw(FrameArea area);

@@ -59,5 +59,58 @@ TEST(TervokBinary, StartUpFailuresPrintTheirLineAndExitWith255) {
     }
 }
 
+// A display number with no server behind it: no socket and no lock file.
+std::string unusedDisplay() {
+    for (int number = 99; number < 200; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) &&
+            !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+            return ":" + n;
+        }
+    }
+    return ":199";
+}
+
+// Where no window can be shown to a person (an SSH login, a display that is
+// gone) the program says so and ends before the first frame, instead of
+// running unseen on a driver that draws into memory.
+TEST(TervokBinary, WithoutADisplayItSaysSoAndEndsWith255) {
+    const std::string tervok = builtProgram("app/tervok");
+    if (!std::filesystem::exists(tervok)) {
+        GTEST_SKIP() << "tervok was built without a window";
+    }
+    testing::TempDir dir;
+    const std::vector<std::uint8_t> model = buildMdl(simpleModel());
+    const std::string path = testing::writeFixture(dir, "model.mdl", model);
+    const std::string display = unusedDisplay();
+    const struct {
+        const char* what;
+        std::vector<std::string> environment;
+        std::string line;
+    } cases[] = {
+        {"no display named",
+         {"-u", "DISPLAY"},
+         "Cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"},
+        {"a display with no server",
+         {"DISPLAY=" + display},
+         "Cannot open a window: no display answers at DISPLAY=" + display + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The video driver left to the program, no Wayland; 2 s at most.
+        // Under the sanitizers, D-Bus (loaded by SDL) keeps memory that the
+        // program cannot free.
+        std::vector<std::string> arguments = {"-u", "SDL_VIDEODRIVER", "-u", "WAYLAND_DISPLAY"};
+        arguments.insert(arguments.end(), c.environment.begin(), c.environment.end());
+        arguments.insert(arguments.end(), {"LSAN_OPTIONS=suppressions=" + testing::sourceDir() +
+                                               "/tests/e2e/system_library_leaks.supp",
+                                           "timeout", "2", tervok, "model.mdl"});
+        const testing::CommandResult result = runCommand(dir.path(), "env", arguments);
+        EXPECT_EQ(result.out, "Main mem ok\nLoaded model.mdl\n" + c.line);
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(readBytes(path), model);
+    }
+}
+
 } // namespace
 } // namespace tervok
