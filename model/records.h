@@ -2,7 +2,6 @@
 // Little-endian field reads from the model image, and the records that the
 // view pipeline and the skin view read straight from it.
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -14,8 +13,13 @@ inline std::int32_t readInt32(const std::uint8_t* at) {
     return static_cast<std::int32_t>(v);
 }
 
+// Through memcpy rather than std::bit_cast, which not every standard library
+// of C++20 compilers the program is built with offers yet.
 inline float readFloat32(const std::uint8_t* at) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(readInt32(at)));
+    const std::uint32_t bits = static_cast<std::uint32_t>(readInt32(at));
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 // 12 bytes in the file: onSeam, s, t.

@@ -11,6 +11,8 @@ packages=(
   xvfb xdotool imagemagick
   # The fuzzer.
   clang-14 libclang-rt-14-dev
+  # The program in a web browser, and its test in a real headless browser.
+  emscripten chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs the whole test suite twice:
 # an optimised build (then a soak and a short fuzzing run), and a Debug build
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer. Both runs include the
+# program on its web page (build-web/) in a headless Chromium.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -9,6 +10,10 @@ bash "$here/scripts/install-deps.sh"
 
 echo "== Release build"
 bash "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release
+
+# The page, which the browser test in both runs serves.
+echo "== Web build (Emscripten)"
+bash "$here/scripts/build-web.sh" "$here/build-web"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
 echo "== Soak: 100,000 passes through the replay tool"

@@ -9,7 +9,7 @@ namespace {
 
 // The bytes of a 64-bit word in the other order: where the machine loads the
 // first byte into the top, this brings it back to the bottom.
-std::uint64_t byteSwapped(std::uint64_t v) {
+[[maybe_unused]] std::uint64_t byteSwapped(std::uint64_t v) { // big-endian machines only
     std::uint64_t out = 0;
     for (int k = 0; k < 8; ++k) {
         out = out << 8 | ((v >> (8 * k)) & 0xFFu);

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/pure/key_event.h"
 #include "platform/pure/key_table.h"
 #include "platform/pure/video_drivers.h"
 #include "platform/system/console.h"
@@ -334,17 +335,7 @@ void SdlPlatform::handleKey(const SDL_KeyboardEvent& key, bool down) {
         return;
     }
     // Letters and signs by the symbol on the key, the rest by its place.
-    const std::uint8_t make = labelledMakeCode(usage, key.keysym.sym);
-    if (make == 0) {
-        return;
-    }
-    if (!down) {
-        keys_.push(releaseCode(make));
-    } else if (key.repeat != 0) {
-        keys_.pushRepeat(make);
-    } else {
-        keys_.push(make);
-    }
+    queueKeyEvent(keys_, labelledMakeCode(usage, key.keysym.sym), down, key.repeat != 0);
 }
 
 void SdlPlatform::toggleFullscreen() {

@@ -6,6 +6,9 @@
 //   compare SCREENSHOT FRAME    whether a screenshot of the window shows the
 //                               frame (an indexed PNG from tervok-replay): each
 //                               frame pixel's colour, sampled at its centre
+//   same CANVAS FRAME           whether a 320×200 image (a web page's canvas
+//                               read back) holds the frame's colours, pixel
+//                               for pixel
 //   differs BEFORE AFTER W H    whether two frames differ both inside the
 //                               skin's W × H rectangle and outside it
 //
@@ -65,7 +68,11 @@ int point(int width, int height, int x, int y) {
     return Yes;
 }
 
-int compare(const char* screenshotPath, const char* framePath) {
+// Where a frame pixel shows: in a screenshot of a window, at its centre in
+// the letterbox; in a canvas's own 320×200 pixels, at the same place.
+enum class Sampling { Letterboxed, OneToOne };
+
+int compare(const char* screenshotPath, const char* framePath, Sampling sampling) {
     PngImage frame;
     PngImage shot;
     std::string error;
@@ -76,12 +83,18 @@ int compare(const char* screenshotPath, const char* framePath) {
         std::fprintf(stderr, "%s: %s\n", screenshotPath, error.c_str());
         return Misuse;
     }
+    if (sampling == Sampling::OneToOne && (shot.width != ScreenWidth || shot.height != ScreenHeight)) {
+        std::fprintf(stderr, "%s is %dx%d, not 320x200\n", screenshotPath, shot.width, shot.height);
+        return Misuse;
+    }
     const ScaleMap map = makeScaleMap(fitLetterbox(shot.width, shot.height));
     long differing = 0;
     for (int y = 0; y < ScreenHeight; ++y) {
         for (int x = 0; x < ScreenWidth; ++x) {
-            int windowX = 0, windowY = 0;
-            windowCentreOf(map, x, y, windowX, windowY);
+            int windowX = x, windowY = y;
+            if (sampling == Sampling::Letterboxed) {
+                windowCentreOf(map, x, y, windowX, windowY);
+            }
             const PaletteEntry& entry = Palette.entries[frame.pixels[y * ScreenWidth + x]];
             const PngColour seen = colourAt(shot, windowX, windowY);
             if (seen.red == widenColour(entry.red) && seen.green == widenColour(entry.green) &&
@@ -124,6 +137,7 @@ int differs(const char* beforePath, const char* afterPath, int skinWidth, int sk
 int usage() {
     std::fputs("Usage: tervok-window-check point WIDTH HEIGHT X Y\n"
                "       tervok-window-check compare SCREENSHOT FRAME\n"
+               "       tervok-window-check same CANVAS FRAME\n"
                "       tervok-window-check differs BEFORE AFTER SKINWIDTH SKINHEIGHT\n",
                stderr);
     return Misuse;
@@ -140,7 +154,10 @@ int main(int argc, char** argv) {
                      std::atoi(argv[5]));
     }
     if (command == "compare" && argc == 4) {
-        return compare(argv[2], argv[3]);
+        return compare(argv[2], argv[3], Sampling::Letterboxed);
+    }
+    if (command == "same" && argc == 4) {
+        return compare(argv[2], argv[3], Sampling::OneToOne);
     }
     if (command == "differs" && argc == 6) {
         return differs(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));

@@ -1,0 +1,86 @@
+#include "platform/web/page_calls.h"
+
+#include <emscripten/emscripten.h>
+
+// Each call hands over to Module.tervokPage, the page's own object, so that
+// the page's logic stays in one readable script.
+
+EM_JS(void, tervok_page_print, (const char* text),
+      { Module.tervokPage.print(UTF8ToString(text)); });
+
+EM_ASYNC_JS(void, tervok_page_wait_for_key, (), { await Module.tervokPage.nextKey(); });
+
+EM_JS(int, tervok_page_read_file,
+      (const char* name, std::uint8_t* dest, std::size_t capacity, std::size_t* size), {
+          const file = Module.tervokPage.fileNamed(UTF8ToString(name));
+          if (!file) {
+              return 1;
+          }
+          HEAPU32[size >> 2] = file.length;
+          if (file.length > capacity) {
+              return 2;
+          }
+          HEAPU8.set(file, dest);
+          return 0;
+      });
+
+EM_ASYNC_JS(int, tervok_page_write_file,
+            (const char* name, const std::uint8_t* data, std::size_t size), {
+                // A copy: the program's store must not change under a write in flight.
+                const bytes = HEAPU8.slice(data, data + size);
+                return (await Module.tervokPage.writeFile(UTF8ToString(name), bytes)) ? 1 : 0;
+            });
+
+EM_JS(void, tervok_page_show_canvas, (int shown), { Module.tervokPage.showCanvas(shown !== 0); });
+
+EM_JS(void, tervok_page_present, (const std::uint32_t* pixels),
+      { Module.tervokPage.present(HEAPU8.subarray(pixels, pixels + 320 * 200 * 4)); });
+
+EM_JS(void, tervok_page_place_canvas, (int x, int y, int width, int height),
+      { Module.tervokPage.placeCanvas(x, y, width, height); });
+
+EM_JS(void, tervok_page_show_unsaved, (int unsaved),
+      { Module.tervokPage.showUnsaved(unsaved !== 0); });
+
+EM_JS(int, tervok_page_take_events, (std::int32_t* records, int capacity),
+      { return Module.tervokPage.takeEvents(HEAP32.subarray(records >> 2), capacity); });
+
+namespace tervok::page {
+
+void print(const char* text) {
+    tervok_page_print(text);
+}
+
+void waitForKey() {
+    tervok_page_wait_for_key();
+}
+
+int readFile(const char* name, std::uint8_t* dest, std::size_t capacity, std::size_t* size) {
+    return tervok_page_read_file(name, dest, capacity, size);
+}
+
+bool writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
+    return tervok_page_write_file(name, data, size) != 0;
+}
+
+void showCanvas(bool shown) {
+    tervok_page_show_canvas(shown ? 1 : 0);
+}
+
+void present(const std::uint32_t* pixels) {
+    tervok_page_present(pixels);
+}
+
+void placeCanvas(int x, int y, int width, int height) {
+    tervok_page_place_canvas(x, y, width, height);
+}
+
+void showUnsaved(bool unsaved) {
+    tervok_page_show_unsaved(unsaved ? 1 : 0);
+}
+
+int takeEvents(std::int32_t* records, int capacity) {
+    return tervok_page_take_events(records, capacity);
+}
+
+} // namespace tervok::page

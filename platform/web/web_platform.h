@@ -1,0 +1,79 @@
+#pragma once
+// The platform of the program in a web browser: the page (web/index.html)
+// shows the 320×200 frame on a canvas with the 4:3 shape of the original
+// screen, turns its keyboard and pointer events into scan code set 1 bytes
+// and frame positions, holds the file the user opened and takes the saved
+// one back. The program's loop stays as it is: each pass and each wait for a
+// key sleeps, and the browser runs the page meanwhile.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/frame.h"
+#include "platform/platform.h"
+#include "platform/pure/frame_pixels.h"
+#include "platform/pure/key_queue.h"
+#include "platform/pure/letterbox.h"
+#include "platform/pure/mouse_latch.h"
+#include "platform/web/page_calls.h"
+#include "platform/web/page_clock.h"
+
+namespace tervok {
+
+class WebPlatform final : public Platform {
+  public:
+    WebPlatform() = default;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    void print(const char* text) override { page::print(text); }
+    void waitForKey() override { page::waitForKey(); }
+    ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
+                        std::size_t& bytesRead) override;
+    bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) override;
+
+    bool setDisplayMode(int mode) override;
+    void uploadPalette(const PaletteTable& palette) override;
+    void presentFrame(const std::uint8_t* frame) override;
+    void showUnsavedChanges(bool unsaved) override { page::showUnsaved(unsaved); }
+
+    void installKeyboardHandler() override;
+    void restoreKeyboardHandler() override { keyboardInstalled_ = false; }
+    std::uint8_t lastScanCode() override { return keys_.current(); }
+    void waitForInput() override;
+    bool quitRequested() override { return quit_; }
+
+    MouseReading readMouse() override;
+
+  private:
+    // The canvas's pixels, four bytes each.
+    struct CanvasPixels {
+        std::uint32_t pixels[FrameBytes];
+    };
+
+    void pumpEvents();
+    void handleEvent(const std::int32_t* record);
+    void handleKey(int usage, bool down, bool repeat);
+    void pointerAt(int x, int y);
+    void resizeStage(int width, int height);
+
+    std::unique_ptr<CanvasPixels> canvas_;
+    PixelTable table_{};
+    LetterboxFit fit_{};
+
+    KeyQueue keys_;
+    bool keyboardInstalled_ = false;
+
+    MouseLatch buttons_;
+    bool pointerSeen_ = false;
+    int pointerX_ = 0, pointerY_ = 0; // stage coordinates
+    MouseReading lastMouse_ = {0, 160, 100};
+
+    bool quit_ = false;
+    PageClock clock_;
+
+    static constexpr int EventCapacity = 64;
+    std::int32_t events_[EventCapacity * page::Event::Fields] = {};
+};
+
+} // namespace tervok

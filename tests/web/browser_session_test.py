@@ -1,0 +1,387 @@
+"""The program on its web page, in a real headless Chromium driven as a user
+drives it, checked against tervok-replay running the same inputs.
+
+While the bundled sample runs, a second model dropped on the page starts the
+program again on it. Then a copy of the sample opened through the file input
+gets a stroke across the skin, a colour picked from the bar, a second stroke,
+U, F2 and back, S then Y, and Escape. Every input is also written, in the same
+order and at the same frame pixels, as a script for tervok-replay on another
+copy. The canvas read back at four moments holds the replay's frame at that
+moment in all 64,000 pixels (and a screenshot of the page shows it through the
+letterbox); the file the page saved equals the replay's save byte for byte.
+Last, models that tervok refuses show tervok's own line.
+
+Usage: browser_session_test.py SITE REPLAY WINDOW_CHECK SAMPLE OUTDIR
+SITE is the built page (build-web/web/site); OUTDIR keeps the canvases,
+screenshots and the replay's frames for a look. Exit status 0 passed, 1
+failed, 77 skipped (no browser or driver on this machine).
+"""
+
+import base64
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIP = 77
+HERE = os.path.dirname(os.path.abspath(__file__))
+MODELS = os.path.join(HERE, "..", "..", "..", "shared", "models")
+
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import WebDriverException
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.actions.action_builder import ActionBuilder
+    from selenium.webdriver.common.actions.mouse_button import MouseButton
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+except ImportError:
+    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
+    sys.exit(SKIP)
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, condition, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure("waited %d s in vain for %s" % (seconds, what))
+
+
+# ---- The page's files on a server of our own, on a free port of this machine.
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def start_browser(profile, downloads):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--user-data-dir=" + profile, "--window-size=1024,768"]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    for flag in flags:
+        options.add_argument(flag)
+    options.add_experimental_option("prefs", {
+        "download.default_directory": downloads,
+        "download.prompt_for_download": False,
+    })
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class Session:
+    """The page in the browser and the replay script written alongside."""
+
+    def __init__(self, driver, check, work):
+        self.driver = driver
+        self.check = check
+        self.work = work
+        self.script = []
+        self.pointer = (160, 100)
+        self.buttons = 0
+        self.moments = []
+
+    def js(self, code, *args):
+        return self.driver.execute_script(code, *args)
+
+    def console_text(self):
+        return self.js("return document.getElementById('console').textContent")
+
+    def wait_running(self, name):
+        wait_for("the program to run on " + name, lambda: self.js(
+            "return page.isRunning() && document.title.startsWith('tervok - ' + arguments[0])",
+            name))
+        frames = self.js("return page.framesPresented")
+        wait_for("frames", lambda: self.js("return page.framesPresented") > frames + 5)
+
+    def wait_ended(self):
+        wait_for("the program to end", lambda: not self.js("return page.isRunning()"))
+
+    # Long enough for the passes (70 a second) to see each input several times.
+    def settle(self):
+        time.sleep(0.4)
+        self.script.append("pass 5")
+
+    # The pointer to frame pixel (x, y), at the centre of the pixel on the stage.
+    def move(self, x, y):
+        self.pointer = (x, y)
+        width, height, left, top = self.js(
+            "const s = document.getElementById('stage'), b = s.getBoundingClientRect();"
+            "return [s.clientWidth, s.clientHeight, b.left, b.top]")
+        at = subprocess.run([self.check, "point", str(width), str(height), str(x), str(y)],
+                            capture_output=True, text=True, check=True).stdout.split()
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(int(left) + int(at[0]), int(top) + int(at[1]))
+        actions.perform()
+        self.script.append("mouse %d %d %d" % (x, y, self.buttons))
+        self.settle()
+
+    def left_button(self, down):
+        actions = ActionBuilder(self.driver)
+        if down:
+            actions.pointer_action.pointer_down(MouseButton.LEFT)
+        else:
+            actions.pointer_action.pointer_up(MouseButton.LEFT)
+        actions.perform()
+        self.buttons = 1 if down else 0
+        self.script.append("mouse %d %d %d" % (self.pointer + (self.buttons,)))
+        self.settle()
+
+    def stroke(self, x0, y0, x1, y1):
+        self.move(x0, y0)
+        self.left_button(True)
+        self.move(x1, y1)
+        self.left_button(False)
+
+    def keys(self, *steps):
+        chain = webdriver.ActionChains(self.driver)
+        for step, key in steps:
+            (chain.key_down if step == "down" else chain.key_up)(key)
+        chain.perform()
+
+    # A quick tap: the press and the release come within about a pass.
+    def tap(self, key, make):
+        self.keys(("down", key), ("up", key))
+        self.script += ["key %d" % make, "pass", "key %d" % (make + 128)]
+        self.settle()
+
+    # A key held down for a while.
+    def hold(self, key, make):
+        self.keys(("down", key))
+        self.script.append("key %d" % make)
+        self.settle()
+        self.keys(("up", key))
+        self.script.append("key %d" % (make + 128))
+        self.settle()
+
+    # The canvas read back, and the page as a person sees it; the replay
+    # presents its frame at the same moment.
+    def moment(self, name):
+        self.save_canvas(name + "-canvas.png")
+        self.driver.find_element(By.ID, "stage").screenshot(
+            os.path.join(self.work, name + "-stage.png"))
+        self.driver.save_screenshot(os.path.join(self.work, name + "-page.png"))
+        self.script.append("shot %s-replay.png" % name)
+        self.moments.append(name)
+
+    def save_canvas(self, file_name):
+        url = self.js("return document.getElementById('screen').toDataURL('image/png')")
+        with open(os.path.join(self.work, file_name), "wb") as out:
+            out.write(base64.b64decode(url.split(",", 1)[1]))
+
+    def open_through_input(self, path):
+        self.driver.find_element(By.ID, "file").send_keys(path)
+
+    def drop(self, path):
+        with open(path, "rb") as f:
+            data = base64.b64encode(f.read()).decode()
+        self.js("""
+            const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));
+            const files = new DataTransfer();
+            files.items.add(new File([bytes], arguments[0]));
+            document.getElementById('stage').dispatchEvent(
+                new DragEvent('drop', {dataTransfer: files, bubbles: true, cancelable: true}));
+            """, os.path.basename(path), data)
+
+
+def run(command, cwd):
+    result = subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=60)
+    return result.returncode, result.stdout
+
+
+def replay_of(replay, work, model, script_lines, name):
+    with open(os.path.join(work, name), "w") as f:
+        f.write("\n".join(script_lines) + "\n")
+    status, out = run([replay, model, name], work)
+    if status != 0:
+        raise Failure("the replay of %s failed (%d): %s" % (name, status, out))
+    return out
+
+
+def check_same(session, canvas, frame):
+    status, out = run([session.check, "same", canvas, frame], session.work)
+    if status != 0:
+        raise Failure("%s does not hold %s: %s" % (canvas, frame, out))
+    return out.strip()
+
+
+def second_model(work, sample):
+    """The model dropped while the sample runs: a real-world one where they lie
+    beside the project, else a copy of the sample under another name."""
+    zombie = os.path.join(MODELS, "zombie.mdl")
+    if os.path.exists(zombie):
+        target = os.path.join(work, "zombie.mdl")
+        shutil.copy(zombie, target)
+    else:
+        print("zombie.mdl: ../shared/models is absent, a copy of the sample is dropped")
+        target = os.path.join(work, "second.mdl")
+        shutil.copy(sample, target)
+    return target
+
+
+def test_drop_restarts(session, replay, sample):
+    work = session.work
+    dropped = second_model(work, sample)
+    name = os.path.basename(dropped)
+    session.drop(dropped)
+    session.wait_running(name)
+    expected = replay_of(replay, work, name, ["pass", "shot dropped-replay.png"], "dropped.script")
+    wait_for("the console of " + name, lambda: session.console_text() == expected)
+    session.save_canvas("dropped-canvas.png")
+    print("dropped %s: %s" % (name, check_same(session, "dropped-canvas.png",
+                                                "dropped-replay.png")))
+
+
+def test_painting_session(session, replay, sample, downloads):
+    work = session.work
+    for copy in ("original.mdl", "session.mdl", "replay.mdl"):
+        shutil.copy(sample, os.path.join(work, copy))
+    session.open_through_input(os.path.join(work, "session.mdl"))
+    session.wait_running("session.mdl")
+    if session.console_text() != "Main mem ok\nLoaded session.mdl\n":
+        raise Failure("the console says %r" % session.console_text())
+
+    session.script.append("mouse 160 100 0")
+    session.stroke(10, 10, 60, 40)
+    session.moment("first-stroke")
+    session.move(100, 193)  # over the colour bar: colour 100
+    session.left_button(True)
+    session.left_button(False)
+    session.stroke(20, 50, 110, 5)
+    session.tap("u", 22)
+    session.moment("undone")
+    session.hold(Keys.F2, 60)  # the wireframe
+    session.moment("wireframe")
+    session.tap(Keys.F2, 60)  # and back
+    session.moment("textured")
+    if session.driver.title != "tervok - session.mdl*":
+        raise Failure("the title with unsaved paint is %r" % session.driver.title)
+    # S opens the question; Y answers it while it waits, so no pass comes between.
+    session.keys(("down", "s"), ("up", "s"))
+    time.sleep(0.4)
+    session.keys(("down", "y"))
+    time.sleep(0.2)
+    session.keys(("up", "y"))
+    session.script += ["key 31", "pass", "key 159", "key 21", "key 149"]
+    session.settle()
+    saved = os.path.join(downloads, "session.mdl")
+    wait_for("the saved file", lambda: os.path.exists(saved) and not any(
+        n.endswith(".crdownload") for n in os.listdir(downloads)))
+    if session.driver.title != "tervok - session.mdl":
+        raise Failure("the title after the save is %r" % session.driver.title)
+    session.keys(("down", Keys.ESCAPE), ("up", Keys.ESCAPE))
+    session.script += ["key 1", "pass"]
+    session.wait_ended()
+    session.driver.save_screenshot(os.path.join(work, "ended-page.png"))
+    if "Saved session.mdl\n" not in session.console_text():
+        raise Failure("the page did not say it saved: %r" % session.console_text())
+
+    replay_of(replay, work, "replay.mdl", session.script, "session.script")
+    with open(saved, "rb") as a, open(os.path.join(work, "replay.mdl"), "rb") as b, \
+            open(os.path.join(work, "original.mdl"), "rb") as c:
+        page_bytes, replay_bytes, original = a.read(), b.read(), c.read()
+    if page_bytes == original:
+        raise Failure("the saved file is the original")
+    if page_bytes != replay_bytes:
+        raise Failure("the page's save differs from the replay's")
+    print("the save: %d bytes, %d of them painted, as the replay's" % (
+        len(page_bytes), sum(x != y for x, y in zip(page_bytes, original))))
+    for name in session.moments:
+        print("%s: canvas: %s" % (name, check_same(session, name + "-canvas.png",
+                                                  name + "-replay.png")))
+        status, out = run([session.check, "compare", name + "-stage.png", name + "-replay.png"],
+                          work)
+        if status != 0:
+            raise Failure("%s: the page does not show the frame: %s" % (name, out))
+        print("%s: the stage on screen: %s" % (name, out.strip()))
+
+
+def test_refusals(session, replay, sample):
+    work = session.work
+    with open(sample, "rb") as f:
+        head = f.read(50)
+    refused = [os.path.join(work, "short.mdl")]
+    with open(refused[0], "wb") as f:
+        f.write(head)
+    flame = os.path.join(MODELS, "flame.mdl")
+    if os.path.exists(flame):
+        shutil.copy(flame, work)
+        refused.append(os.path.join(work, "flame.mdl"))
+    else:
+        print("flame.mdl: not checked, ../shared/models is absent")
+    for path in refused:
+        name = os.path.basename(path)
+        status, expected = run([replay, name, "/dev/null"], work)
+        if status == 0 or "\nCannot open %s: " % name not in expected:
+            raise Failure("tervok-replay does not refuse %s: %r" % (name, expected))
+        session.open_through_input(path)
+        wait_for("the refusal of " + name, lambda: session.console_text() == expected)
+        session.wait_ended()
+        shown = session.js("return document.getElementById('ended-text').textContent")
+        print("%s: %r, and the page says %r" % (name, expected.strip().split("\n")[-1], shown))
+    session.driver.save_screenshot(os.path.join(work, "refused-page.png"))
+
+
+def main():
+    site, replay, check, sample, outdir = map(os.path.abspath, sys.argv[1:6])
+    for tool in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
+        if not os.path.exists(tool):
+            print("SKIPPED: %s is not installed (scripts/install-deps.sh installs it)" % tool)
+            return SKIP
+    work = tempfile.mkdtemp(prefix="tervok-web-")
+    downloads = os.path.join(work, "downloads")
+    os.mkdir(downloads)
+    server = serve(site)
+    driver = None
+    try:
+        driver = start_browser(os.path.join(work, "profile"), downloads)
+        driver.set_script_timeout(20)
+        driver.get("http://127.0.0.1:%d/" % server.server_address[1])
+        session = Session(driver, check, work)
+        session.wait_running("sample.mdl")
+        print("the sample runs; first frame %.0f ms after the page's start" %
+              session.js("return window.tervokFirstFrameMs"))
+        test_drop_restarts(session, replay, sample)
+        test_painting_session(session, replay, sample, downloads)
+        test_refusals(session, replay, sample)
+        print("PASSED")
+        return 0
+    except (Failure, WebDriverException, subprocess.SubprocessError, OSError) as error:
+        print("FAILED: %s" % error)
+        if driver is not None:
+            for entry in driver.get_log("browser"):
+                print("  browser: %s" % entry.get("message"))
+        return 1
+    finally:
+        if driver is not None:
+            driver.quit()
+        server.shutdown()
+        os.makedirs(outdir, exist_ok=True)
+        for name in os.listdir(work):
+            if name.endswith((".png", ".script")):
+                shutil.copy(os.path.join(work, name), outdir)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the page (build-web/, up to date) and runs the browser session test.
+# Usage: browser_test.sh SOURCE_DIR TERVOK_REPLAY WINDOW_CHECK OUTDIR
+# Exit status 0 passed, 1 failed, 77 skipped (a tool is missing). Where CI is
+# set, scripts/install-deps.sh has installed every tool, so a missing one fails.
+set -euo pipefail
+source_dir=$1 replay=$2 check=$3 outdir=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+missing() {
+  echo "$1 is not installed (scripts/install-deps.sh installs it)"
+  if [ -n "${CI:-}" ]; then
+    echo "FAILED: CI installs every tool the browser test needs"
+    exit 1
+  fi
+  echo "SKIPPED"
+  exit 77
+}
+command -v emcmake >/dev/null || missing "Emscripten (emcmake)"
+[ -x /usr/bin/chromium ] || missing "Chromium (/usr/bin/chromium)"
+[ -x /usr/bin/chromedriver ] || missing "chromium-driver (/usr/bin/chromedriver)"
+# Debian's Python modules are found by Debian's own interpreter only.
+/usr/bin/python3 -c 'import selenium' 2>/dev/null || missing "python3-selenium"
+
+# One build of the page at a time, whichever tree's tests ask for it.
+mkdir -p "$source_dir/build-web"
+exec 8>"$source_dir/build-web/.build.lock"
+flock 8
+bash "$source_dir/scripts/build-web.sh" "$source_dir/build-web" >/dev/null
+flock -u 8
+timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$source_dir/build-web/web/site" \
+  "$replay" "$check" "$source_dir/samples/sample.mdl" "$outdir"
