@@ -60,7 +60,7 @@ void fillRow(EdgeRow row, std::uint8_t* out, const SkinSource& skin) {
 
 // One edge's walk. The first edge of a triangle meets a table just reset, so
 // each of its crossings goes straight into an empty left slot; the others
-// look for a free slot as recordCrossing does. The table's row range is
+// look for a free slot in each row. The table's row range is
 // widened once for the whole walk rather than once per crossing.
 template <bool IntoEmptyTable> void walkEdgeInto(EdgeTable& edges, RasterCorner a, RasterCorner b) {
     std::int16_t dy = wrap16(b.y - a.y);
@@ -112,6 +112,10 @@ template <bool IntoEmptyTable> void walkEdgeInto(EdgeTable& edges, RasterCorner 
 
 } // namespace
 
+void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b) {
+    walkEdgeInto<false>(edges, a, b);
+}
+
 void scanEdges(RasterState& raster) {
     // Only the rows the last triangle touched can hold anything.
     EdgeTable& edges = raster.edges;
@@ -122,12 +126,8 @@ void scanEdges(RasterState& raster) {
     RasterCorner* slot = raster.corners.slot;
     slot[3] = slot[0];
     walkEdgeInto<true>(edges, slot[0], slot[1]);
-    walkEdgeInto<false>(edges, slot[1], slot[2]);
-    walkEdgeInto<false>(edges, slot[2], slot[3]);
-}
-
-void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b) {
-    walkEdgeInto<false>(edges, a, b);
+    walkEdge(edges, slot[1], slot[2]);
+    walkEdge(edges, slot[2], slot[3]);
 }
 
 void fillSpans(EdgeTable& edges, std::uint8_t* frame, const SkinSource& skin) {

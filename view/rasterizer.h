@@ -35,7 +35,7 @@ struct EdgeTable {
     // Every row outside firstRow..lastRow is empty, all six values at the mark
     // (a default-constructed table is empty throughout). Keeping this range
     // lets a triangle reset and scan only the rows it touched instead of all
-    // 200; recordCrossing widens it.
+    // 200; each edge walk widens it.
     std::int16_t firstRow = EdgeRows;
     std::int16_t lastRow = -1;
 };
@@ -51,29 +51,12 @@ struct SkinSource {
     std::int32_t width;
 };
 
-// Enters one edge crossing of row 0..199: into the left slot if it is empty,
-// else into the right slot if that is empty, else nowhere.
-inline void recordCrossing(EdgeTable& edges, int row, EdgeSlot crossing) {
-    EdgeRow& r = edges.rows[row];
-    if (r.left.x == EmptyMark) {
-        r.left = crossing;
-    } else if (r.right.x == EmptyMark) {
-        r.right = crossing;
-        r.rightFilled = true;
-    } else {
-        return;
-    }
-    if (row < edges.firstRow)
-        edges.firstRow = static_cast<std::int16_t>(row);
-    if (row > edges.lastRow)
-        edges.lastRow = static_cast<std::int16_t>(row);
-}
-
 // Resets the table, closes the corner loop (slot 3 := slot 0) and walks the
 // edges (0, 1), (1, 2), (2, 3).
 void scanEdges(RasterState& raster);
 // Records the crossings of rows a.y + 1 .. b.y (or b.y + 1 .. a.y) inside
-// rows 0..199; a horizontal edge records nothing.
+// rows 0..199, each into the left slot if it is empty, else into the right
+// slot if that is empty, else nowhere; a horizontal edge records nothing.
 void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b);
 // Draws every row holding two crossings, texel by texel, clipped to the frame.
 void fillSpans(EdgeTable& edges, std::uint8_t* frame, const SkinSource& skin);

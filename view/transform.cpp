@@ -100,46 +100,6 @@ SinCos lookUpSinCos(int angle) {
     return {t[a - 1080], negate(t[1440 - a])};
 }
 
-void rotateAboutX(ViewVertexArray& array, int angle) {
-    const SinCos r = lookUpSinCos(angle);
-    for (int i = 0; i < array.count; ++i) {
-        ViewVertex& v = array.vertices[i];
-        const std::int16_t y = v.y, z = v.z;
-        v.y = sub16(mulQ14(r.cos, y), mulQ14(r.sin, z));
-        v.z = add16(mulQ14(r.cos, z), mulQ14(r.sin, y));
-    }
-}
-
-void rotateAboutY(ViewVertexArray& array, int angle) {
-    const SinCos r = lookUpSinCos(angle);
-    for (int i = 0; i < array.count; ++i) {
-        ViewVertex& v = array.vertices[i];
-        const std::int16_t x = v.x, z = v.z;
-        v.x = add16(mulQ14(r.cos, x), mulQ14(r.sin, z));
-        v.z = sub16(mulQ14(r.cos, z), mulQ14(r.sin, x));
-    }
-}
-
-void rotateAboutZ(ViewVertexArray& array, int angle) {
-    const SinCos r = lookUpSinCos(angle);
-    for (int i = 0; i < array.count; ++i) {
-        ViewVertex& v = array.vertices[i];
-        const std::int16_t x = v.x, y = v.y;
-        v.x = add16(mulQ14(r.cos, x), mulQ14(r.sin, y));
-        v.y = sub16(mulQ14(r.cos, y), mulQ14(r.sin, x));
-    }
-}
-
-void projectVertices(ViewVertexArray& array) {
-    for (int i = 0; i < array.count; ++i) {
-        ViewVertex& v = array.vertices[i];
-        // At or behind the eye the divisor is 1: never a division by zero.
-        const std::int32_t d = v.z > 0 ? v.z : 1;
-        v.x = projectCoordinate(v.x, d, 160);
-        v.y = projectCoordinate(v.y, d, 100);
-    }
-}
-
 namespace {
 
 // The rotated and offset vertices, coordinate by coordinate, so that eight
@@ -157,6 +117,23 @@ struct Rotations {
     SinCos aboutX, aboutY, aboutZ;
 };
 
+// The steps one vertex at a time: the path where the processor has no 16-bit
+// lanes to spare, and the measure of the lanes in the tests.
+void rotateAndOffsetScalar(Coordinates& c, int count, const Rotations& r, const ViewState& view) {
+    for (int i = 0; i < count; ++i) {
+        const std::int16_t x = c.x[i], y = c.y[i], z = c.z[i];
+        const std::int16_t y1 = sub16(mulQ14(r.aboutX.cos, y), mulQ14(r.aboutX.sin, z));
+        const std::int16_t z1 = add16(mulQ14(r.aboutX.cos, z), mulQ14(r.aboutX.sin, y));
+        const std::int16_t x2 = add16(mulQ14(r.aboutY.cos, x), mulQ14(r.aboutY.sin, z1));
+        const std::int16_t z2 = sub16(mulQ14(r.aboutY.cos, z1), mulQ14(r.aboutY.sin, x));
+        const std::int16_t x3 = add16(mulQ14(r.aboutZ.cos, x2), mulQ14(r.aboutZ.sin, y1));
+        const std::int16_t y3 = sub16(mulQ14(r.aboutZ.cos, y1), mulQ14(r.aboutZ.sin, x2));
+        c.x[i] = add16(x3, view.panX);
+        c.y[i] = add16(y3, view.panY);
+        c.z[i] = add16(z2, view.depth);
+    }
+}
+
 #if defined(__SSE2__)
 
 // mulQ14 in each of eight 16-bit lanes: the 32-bit product's bits 14 to 29,
@@ -170,7 +147,7 @@ __m128i mulQ14Lanes(__m128i a, __m128i b) {
 
 // The three rotation passes and the offsets, eight vertices at a time; the
 // lanes wrap at 16 bits as the plain sums do.
-void rotateAndOffset(Coordinates& c, int count, const Rotations& r, const ViewState& view) {
+void rotateAndOffsetLanes(Coordinates& c, int count, const Rotations& r, const ViewState& view) {
     const __m128i cx = _mm_set1_epi16(r.aboutX.cos), sx = _mm_set1_epi16(r.aboutX.sin);
     const __m128i cy = _mm_set1_epi16(r.aboutY.cos), sy = _mm_set1_epi16(r.aboutY.sin);
     const __m128i cz = _mm_set1_epi16(r.aboutZ.cos), sz = _mm_set1_epi16(r.aboutZ.sin);
@@ -193,35 +170,16 @@ void rotateAndOffset(Coordinates& c, int count, const Rotations& r, const ViewSt
     }
 }
 
-#else
-
-// The same steps one vertex at a time, where the processor has no 16-bit
-// lanes to spare.
-void rotateAndOffset(Coordinates& c, int count, const Rotations& r, const ViewState& view) {
-    for (int i = 0; i < count; ++i) {
-        const std::int16_t x = c.x[i], y = c.y[i], z = c.z[i];
-        const std::int16_t y1 = sub16(mulQ14(r.aboutX.cos, y), mulQ14(r.aboutX.sin, z));
-        const std::int16_t z1 = add16(mulQ14(r.aboutX.cos, z), mulQ14(r.aboutX.sin, y));
-        const std::int16_t x2 = add16(mulQ14(r.aboutY.cos, x), mulQ14(r.aboutY.sin, z1));
-        const std::int16_t z2 = sub16(mulQ14(r.aboutY.cos, z1), mulQ14(r.aboutY.sin, x));
-        const std::int16_t x3 = add16(mulQ14(r.aboutZ.cos, x2), mulQ14(r.aboutZ.sin, y1));
-        const std::int16_t y3 = sub16(mulQ14(r.aboutZ.cos, y1), mulQ14(r.aboutZ.sin, x2));
-        c.x[i] = add16(x3, view.panX);
-        c.y[i] = add16(y3, view.panY);
-        c.z[i] = add16(z2, view.depth);
-    }
-}
-
 #endif
 
 } // namespace
 
-// The three rotation passes, the offsets and the projection with the same
-// 16-bit results, step for step, as the pass-by-pass reading above; but the
-// rotations run over all coordinates at once, and the vertices never go back
-// to the array between the steps.
+// The three rotation passes over the array, the offsets and the projection,
+// with the same 16-bit results step for step; but the rotations run over all
+// coordinates at once, and the vertices never go back to the array between
+// the steps.
 void transformVertices(ViewVertexArray& array, const ViewState& view,
-                       const BaseVertex* baseVertexStore, int numverts) {
+                       const BaseVertex* baseVertexStore, int numverts, TransformPath path) {
     // Start-up lets only 1..399 vertices through; the clamp keeps the array's
     // bounds whatever a caller passes.
     const int count = std::clamp(numverts, 0, ViewVertexCapacity);
@@ -237,7 +195,16 @@ void transformVertices(ViewVertexArray& array, const ViewState& view,
         c.x[i] = c.y[i] = c.z[i] = 0;
     const Rotations r = {lookUpSinCos(view.angles[0]), lookUpSinCos(view.angles[1]),
                          lookUpSinCos(view.angles[2])};
-    rotateAndOffset(c, count, r, view);
+#if defined(__SSE2__)
+    if (path == TransformPath::Lanes) {
+        rotateAndOffsetLanes(c, count, r, view);
+    } else {
+        rotateAndOffsetScalar(c, count, r, view);
+    }
+#else
+    static_cast<void>(path);
+    rotateAndOffsetScalar(c, count, r, view);
+#endif
     for (int i = 0; i < count; ++i) {
         const std::int16_t z = c.z[i];
         // At or behind the eye the divisor is 1: never a division by zero.

@@ -42,13 +42,13 @@ struct ViewVertexArray {
     ViewVertex vertices[ViewVertexCapacity] = {};
 };
 
-void rotateAboutX(ViewVertexArray& array, int angle);
-void rotateAboutY(ViewVertexArray& array, int angle);
-void rotateAboutZ(ViewVertexArray& array, int angle);
-void projectVertices(ViewVertexArray& array);
+// Eight vertices at a time in 16-bit lanes where the processor has them, or
+// one at a time; both give every vertex the same values.
+enum class TransformPath { Lanes, Scalar };
 
 // Rebuilds the whole array from numverts base vertices and the view.
 void transformVertices(ViewVertexArray& array, const ViewState& view,
-                       const BaseVertex* baseVertexStore, int numverts);
+                       const BaseVertex* baseVertexStore, int numverts,
+                       TransformPath path = TransformPath::Lanes);
 
 } // namespace tervok

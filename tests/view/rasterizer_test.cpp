@@ -94,8 +94,8 @@ TEST(RasterizeTriangle, WorkedTriangleDrawsItsFiftyFivePixels) {
 // One row of the edge table holding the given two crossings.
 EdgeTable spanRow(int row, EdgeSlot left, EdgeSlot right) {
     EdgeTable edges;
-    recordCrossing(edges, row, left);
-    recordCrossing(edges, row, right);
+    edges.rows[row] = {left, right, true};
+    edges.firstRow = edges.lastRow = static_cast<std::int16_t>(row);
     return edges;
 }
 

@@ -1,9 +1,11 @@
 // The whole transform against its steps taken one by one: the three rotation
 // passes over the array, the offsets, the projection. The transform runs them
-// vertex by vertex and eight vertices at a time, and must give every vertex
-// the same 16-bit values.
+// eight vertices at a time where it can and vertex by vertex where it cannot;
+// both ways must give every vertex the same 16-bit values.
 
 #include "view/transform.h"
+
+#include "tests/view/plain_transform.h"
 
 #include <memory>
 #include <random>
@@ -13,25 +15,7 @@
 namespace tervok {
 namespace {
 
-ViewVertexArray stepByStep(const ViewState& view, const BaseVertex* base, int count) {
-    ViewVertexArray a;
-    a.count = static_cast<std::int16_t>(count);
-    for (int i = 0; i < count; ++i)
-        a.vertices[i] = {base[i].x, base[i].y, base[i].z};
-    rotateAboutX(a, view.angles[0]);
-    rotateAboutY(a, view.angles[1]);
-    rotateAboutZ(a, view.angles[2]);
-    for (int i = 0; i < count; ++i) {
-        ViewVertex& v = a.vertices[i];
-        v.x = static_cast<std::int16_t>(v.x + view.panX);
-        v.y = static_cast<std::int16_t>(v.y + view.panY);
-        v.z = static_cast<std::int16_t>(v.z + view.depth);
-    }
-    projectVertices(a);
-    return a;
-}
-
-TEST(TransformVertices, GivesEveryVertexTheValuesOfTheStepsOneByOne) {
+TEST(TransformVertices, EitherPathGivesEveryVertexTheValuesOfTheStepsOneByOne) {
     std::mt19937 random(4242);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     auto coordinate = [&] {
@@ -53,15 +37,19 @@ TEST(TransformVertices, GivesEveryVertexTheValuesOfTheStepsOneByOne) {
         view.panY = static_cast<std::int16_t>(pick(-200, 200));
         view.depth =
             static_cast<std::int16_t>(pick(0, 9) == 0 ? pick(-32768, 32767) : pick(0, 2000));
-        transformVertices(*fast, view, base.get(), count);
-        const ViewVertexArray expected = stepByStep(view, base.get(), count);
-        ASSERT_EQ(fast->count, expected.count);
-        for (int i = 0; i < count; ++i) {
-            const ViewVertex& a = fast->vertices[i];
-            const ViewVertex& b = expected.vertices[i];
-            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z)
-                << "case " << n << " vertex " << i << ": (" << a.x << ", " << a.y << ", " << a.z
-                << ") instead of (" << b.x << ", " << b.y << ", " << b.z << ")";
+        const ViewVertexArray expected =
+            testing::plain::transformStepByStep(view, base.get(), count);
+        for (TransformPath path : {TransformPath::Lanes, TransformPath::Scalar}) {
+            const char* name = path == TransformPath::Lanes ? "lanes" : "scalar";
+            transformVertices(*fast, view, base.get(), count, path);
+            ASSERT_EQ(fast->count, expected.count);
+            for (int i = 0; i < count; ++i) {
+                const ViewVertex& a = fast->vertices[i];
+                const ViewVertex& b = expected.vertices[i];
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z)
+                    << name << ", case " << n << " vertex " << i << ": (" << a.x << ", " << a.y
+                    << ", " << a.z << ") instead of (" << b.x << ", " << b.y << ", " << b.z << ")";
+            }
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include "view/transform.h"
 
+#include "tests/view/plain_transform.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +12,12 @@
 
 namespace tervok {
 namespace {
+
+// The passes one by one are the plain reading; their worked numbers pin it.
+using testing::plain::projectVertices;
+using testing::plain::rotateAboutX;
+using testing::plain::rotateAboutY;
+using testing::plain::rotateAboutZ;
 
 double quarterDegrees(int k) {
     return k * std::numbers::pi / 720.0;
