@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     registerPassBenchmarks(models);
     registerViewBenchmarks(models);
     registerStartupBenchmarks(models);
+    registerWorstBenchmarks(openableModels());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

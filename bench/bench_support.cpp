@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/interaction_loop.h"
 #include "app/startup.h"
 #include "screen/frame_buffers.h"
 #include "screen/painting.h"
@@ -15,6 +16,28 @@ std::vector<BenchModel> benchModels() {
     const std::string zombie = TERVOK_SOURCE_DIR "/../shared/models/zombie.mdl";
     if (std::filesystem::exists(zombie)) {
         models.push_back({"zombie", zombie});
+    }
+    return models;
+}
+
+std::vector<BenchModel> openableModels() {
+    std::vector<BenchModel> models = {{"sample", TERVOK_SOURCE_DIR "/samples/sample.mdl"}};
+    const std::filesystem::path shared = TERVOK_SOURCE_DIR "/../shared/models";
+    if (!std::filesystem::is_directory(shared)) {
+        return models;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shared)) {
+        if (entry.path().extension() == ".mdl") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        BenchModel model{file.stem().string(), file.string()};
+        if (startProgram(model)->started) {
+            models.push_back(model);
+        }
     }
     return models;
 }
@@ -48,6 +71,40 @@ void runFloor(RunningProgram& program, FramePixels& out) {
     // The pass hands its frame to the platform, which keeps a copy and turns
     // that into pixels; the floor converts the frame itself.
     out.convert(state.buffers.backBuffer);
+}
+
+void runRowFloor(RunningProgram& program, FramePixels& out) {
+    const Model& model = program.state->model;
+    const std::uint8_t* skin = model.skinPixels();
+    const int width = model.header.Skinwidth;
+    const int rows = shownSkinRows(model);
+    const std::uint32_t* colours = out.table.colours;
+    const std::uint32_t cleared = colours[0];
+    for (int y = 0; y < ScreenHeight; ++y) {
+        std::uint32_t* row = out.pixels.data() + y * ScreenWidth;
+        int x = 0;
+        if (y < rows) {
+            const std::uint8_t* texels = skin + y * width;
+            for (; x < width; ++x) {
+                row[x] = colours[texels[x]];
+            }
+        }
+        std::fill(row + x, row + ScreenWidth, cleared);
+    }
+}
+
+void setPose(ProgramState& state, const Pose& pose) {
+    state.loop.wireframeMode = pose.wireframe ? 1 : -1;
+    state.pipeline.view.depth = pose.depth;
+    state.pipeline.view.angles[0] = pose.angleX;
+    state.pipeline.view.angles[1] = pose.angleY;
+}
+
+double timePass(RunningProgram& program, FramePixels& out) {
+    const double t0 = nowNs();
+    runPass(*program.state, *program.platform);
+    out.convert(program.platform->lastFrame);
+    return nowNs() - t0;
 }
 
 } // namespace tervok::bench

@@ -24,6 +24,9 @@ struct BenchModel {
 // The bundled sample, and zombie.mdl where the real-world models lie beside
 // the project (the heaviest model there that the program opens).
 std::vector<BenchModel> benchModels();
+// Every model the program opens: the sample, then each model in
+// ../shared/models (by name) that starts up; those it refuses are left out.
+std::vector<BenchModel> openableModels();
 
 // The program as runProgram leaves it just before the first pass, on a
 // headless platform: arguments, work area, load, checks, decode, palette,
@@ -61,10 +64,26 @@ double nowNs();
 // the program's own routines: clear the frame, copy the skin into it, turn
 // it into window pixels.
 void runFloor(RunningProgram& program, FramePixels& out);
+// The same frame built and turned into window pixels in one go, row by row:
+// the skin's rows straight into pixels, the cleared colour everywhere else.
+// No pass can be cheaper than this.
+void runRowFloor(RunningProgram& program, FramePixels& out);
+
+// A view the keys can reach, and how the model is drawn in it.
+struct Pose {
+    bool wireframe = false;
+    std::int16_t depth = 1000;
+    std::int16_t angleX = 360, angleY = 360;
+};
+void setPose(ProgramState& state, const Pose& pose);
+// One pass in the program's present pose, then the conversion of its frame
+// into window pixels, as the pass benchmarks time it; in nanoseconds.
+double timePass(RunningProgram& program, FramePixels& out);
 
 // Registration of each group, called by the benchmark program's main.
 void registerPassBenchmarks(const std::vector<BenchModel>& models);
 void registerViewBenchmarks(const std::vector<BenchModel>& models);
 void registerStartupBenchmarks(const std::vector<BenchModel>& models);
+void registerWorstBenchmarks(const std::vector<BenchModel>& models);
 
 } // namespace tervok::bench

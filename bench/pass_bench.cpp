@@ -1,7 +1,8 @@
 // Whole passes as the loop runs them, headless, each followed by the turn of
-// the presented frame into window pixels, against the floor measured in the
-// same loop: the ratio is what the pass costs beyond the memory work that no
-// pass can avoid.
+// the presented frame into window pixels, against the two floors measured in
+// the same loop: `ratio` against the frame built and converted in separate
+// steps, `ratio1` against the frame built and converted row by row in one go.
+// Each ratio is what the pass costs beyond the memory work no pass can avoid.
 
 #include <string>
 #include <utility>
@@ -13,29 +14,23 @@
 namespace tervok::bench {
 namespace {
 
-enum class Drawing { Textured, Wireframe };
+// Depths the keys reach from the start view's 1000 in steps of 16, down to
+// the nearest, 8, where a model fills the frame and its edges run far
+// outside it.
+const std::int16_t PassDepths[] = {1000, 296, 104, 56, 24, 8};
 
-struct PassCase {
-    const char* name;
-    Drawing drawing;
-    std::int16_t depth; // 1000 is the start view; 300 brings the model near
-};
-
-const PassCase PassCases[] = {
-    {"textured/start", Drawing::Textured, 1000},
-    {"textured/depth300", Drawing::Textured, 300},
-    {"wireframe/start", Drawing::Wireframe, 1000},
-    {"wireframe/depth300", Drawing::Wireframe, 300},
-};
-
-void reportMedians(benchmark::State& state, Samples& pass, Samples& floor) {
+void reportMedians(benchmark::State& state, Samples& pass, Samples& floor, Samples& rowFloor) {
     const double passNs = pass.median();
     const double floorNs = floor.median();
+    const double rowFloorNs = rowFloor.median();
     state.counters["pass_us"] = passNs / 1000;
     state.counters["floor_us"] = floorNs / 1000;
+    state.counters["floor1_us"] = rowFloorNs / 1000;
     state.counters["ratio"] = floorNs > 0 ? passNs / floorNs : 0;
+    state.counters["ratio1"] = rowFloorNs > 0 ? passNs / rowFloorNs : 0;
 }
 
+template <void (*Floor)(RunningProgram&, FramePixels&)>
 void benchFloor(benchmark::State& state, const BenchModel& model) {
     auto program = startProgram(model);
     if (!program->started) {
@@ -46,7 +41,7 @@ void benchFloor(benchmark::State& state, const BenchModel& model) {
     Samples floor(state.max_iterations);
     for (auto _ : state) {
         const double t0 = nowNs();
-        runFloor(*program, out);
+        Floor(*program, out);
         const double t1 = nowNs();
         floor.add(t1 - t0);
         state.SetIterationTime((t1 - t0) * 1e-9);
@@ -55,36 +50,33 @@ void benchFloor(benchmark::State& state, const BenchModel& model) {
     state.counters["floor_us"] = floor.median() / 1000;
 }
 
-// Floor and pass alternate, so that both see the same clock speed and the
+double timed(void (*floor)(RunningProgram&, FramePixels&), RunningProgram& program,
+             FramePixels& out) {
+    const double t0 = nowNs();
+    floor(program, out);
+    return nowNs() - t0;
+}
+
+// Floors and pass alternate, so that all see the same clock speed and the
 // same caches; the reported time is the pass's alone.
-void benchPass(benchmark::State& state, const BenchModel& model, const PassCase& c) {
+void benchPass(benchmark::State& state, const BenchModel& model, Pose pose) {
     auto program = startProgram(model);
     if (!program->started) {
         state.SkipWithError("the model did not start");
         return;
     }
-    ProgramState& ps = *program->state;
-    HeadlessPlatform& platform = *program->platform;
-    ps.loop.wireframeMode = c.drawing == Drawing::Wireframe ? 1 : -1;
-    ps.pipeline.view.depth = c.depth;
+    setPose(*program->state, pose);
     FramePixels out;
-    Samples pass(state.max_iterations), floor(state.max_iterations);
+    Samples pass(state.max_iterations), floor(state.max_iterations), rowFloor(state.max_iterations);
     for (auto _ : state) {
-        const double t0 = nowNs();
-        runFloor(*program, out);
-        const double t1 = nowNs();
-        if (!runPass(ps, platform)) {
-            state.SkipWithError("the pass ended the program");
-            return;
-        }
-        out.convert(platform.lastFrame);
-        const double t2 = nowNs();
-        floor.add(t1 - t0);
-        pass.add(t2 - t1);
-        state.SetIterationTime((t2 - t1) * 1e-9);
+        floor.add(timed(runFloor, *program, out));
+        rowFloor.add(timed(runRowFloor, *program, out));
+        const double ns = timePass(*program, out);
+        pass.add(ns);
+        state.SetIterationTime(ns * 1e-9);
         benchmark::DoNotOptimize(out.pixels.data());
     }
-    reportMedians(state, pass, floor);
+    reportMedians(state, pass, floor, rowFloor);
 }
 
 // What the windowed program does with a presented frame at most: the whole
@@ -118,14 +110,23 @@ void benchWindowDrawing(benchmark::State& state, const BenchModel& model, int wi
 
 void registerPassBenchmarks(const std::vector<BenchModel>& models) {
     for (const BenchModel& model : models) {
-        benchmark::RegisterBenchmark(("Floor/" + model.name).c_str(), benchFloor, model)
+        benchmark::RegisterBenchmark(("Floor/" + model.name).c_str(), benchFloor<runFloor>, model)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
-        for (const PassCase& c : PassCases) {
-            benchmark::RegisterBenchmark(("Pass/" + model.name + "/" + c.name).c_str(), benchPass,
-                                         model, c)
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Floor1/" + model.name).c_str(), benchFloor<runRowFloor>,
+                                     model)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        for (const bool wireframe : {false, true}) {
+            for (const std::int16_t depth : PassDepths) {
+                const Pose pose{wireframe, depth};
+                const std::string name = "Pass/" + model.name +
+                                         (wireframe ? "/wireframe" : "/textured") + "/depth" +
+                                         std::to_string(depth);
+                benchmark::RegisterBenchmark(name.c_str(), benchPass, model, pose)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+            }
         }
     }
     const BenchModel& sample = models.front();

@@ -40,9 +40,9 @@ void drawEveryEdge(LineState& line, std::uint8_t* frame, const ViewVertexArray& 
         const ViewVertex p0 = array.vertices[tri.vertex[0]];
         const ViewVertex p1 = array.vertices[tri.vertex[1]];
         const ViewVertex p2 = array.vertices[tri.vertex[2]];
-        walkLine(frame, WireColour, p0.x, p0.y, p1.x, p1.y);
-        walkLine(frame, WireColour, p1.x, p1.y, p2.x, p2.y);
-        const LinePen pen = walkLine(frame, WireColour, p2.x, p2.y, p0.x, p0.y);
+        walkLine(frame, FrameInk{WireColour}, p0.x, p0.y, p1.x, p1.y);
+        walkLine(frame, FrameInk{WireColour}, p1.x, p1.y, p2.x, p2.y);
+        const LinePen pen = walkLine(frame, FrameInk{WireColour}, p2.x, p2.y, p0.x, p0.y);
         setLineState(line, p2, p0, pen);
     }
 }
@@ -67,18 +67,17 @@ void drawWireframe(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVertex
     const ViewVertex* v = array.vertices;
     for (int i = 0; i < edges.bothWaysCount; ++i) {
         const ViewVertex a = v[edges.edges[i].from], b = v[edges.edges[i].to];
-        walkBothWays(frame, WireColour, a.x, a.y, b.x, b.y);
+        walkBothWays(frame, FrameInk{WireColour}, a.x, a.y, b.x, b.y);
     }
     for (int i = edges.bothWaysCount; i < edges.count; ++i) {
         const ViewVertex a = v[edges.edges[i].from], b = v[edges.edges[i].to];
-        walkLine(frame, WireColour, a.x, a.y, b.x, b.y);
+        walkLine(frame, FrameInk{WireColour}, a.x, a.y, b.x, b.y);
     }
-    // The line state ends as the last line in file order leaves it: walked
-    // once more for the pen, over pixels already set.
+    // The line state ends as the last line in file order leaves it, the pen
+    // on its end point.
     if (edges.anyTriangle) {
         const ViewVertex from = v[edges.lastLine.from], to = v[edges.lastLine.to];
-        const LinePen pen = walkLine(frame, WireColour, from.x, from.y, to.x, to.y);
-        setLineState(line, from, to, pen);
+        setLineState(line, from, to, {to.x, to.y});
     }
 }
 

@@ -12,11 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "app/work_area.h"
-#include "model/base_vertices.h"
-#include "model/model_checks.h"
-#include "model/model_header.h"
 #include "plain_lines.h"
-#include "tests/support/test_support.h"
+#include "real_models.h"
 #include "view/wireframe.h"
 #include "view_fixtures.h"
 
@@ -209,41 +206,27 @@ TEST(DrawWireframe, FollowsTrianglesChangedInPlace) {
     EXPECT_NE(fastFrame.bytes(), first.bytes());
 }
 
-TEST(DrawWireframe, RealModelsMatchThePlainReadingInEveryView) {
+using RealModelWireframe = testing::EachRealModel;
+
+TEST_P(RealModelWireframe, MatchesThePlainReadingInEightyViews) {
     TERVOK_REQUIRE_SHARED_MODELS();
-    const char* names[] = {"armor",  "backpack", "bolt",     "eyes",    "fish",
-                           "g_nail", "h_player", "teleport", "v_rock2", "zombie"};
-    auto base = std::make_unique<BaseVertex[]>(BaseVertexCapacity);
+    const testing::RealModel real(GetParam());
+    ASSERT_TRUE(real.loaded);
     auto fast = std::make_unique<ViewPipeline>();
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
-        const std::vector<std::uint8_t> bytes =
-            readBytes(testing::sharedModelsDir() + "/" + name + ".mdl");
-        auto model = std::make_unique<Model>();
-        ASSERT_TRUE(!bytes.empty() && bytes.size() <= sizeof model->image.bytes);
-        std::memcpy(model->image.bytes, bytes.data(), bytes.size());
-        model->image.modelFileSize = static_cast<std::int32_t>(bytes.size());
-        parseModelHeader(model->image, model->header);
-        char message[256];
-        ASSERT_EQ(checkModel(*model, message, sizeof message), nullptr) << message;
-        decodeBaseVertices(model->image, model->header, model->layout, base.get());
-        auto plain = std::make_unique<ViewPipeline>();
-        for (int depth : {1000, 300, 120, 20}) {
-            for (int turn = 0; turn < 1440; turn += 180) {
-                fast->view.depth = plain->view.depth = static_cast<std::int16_t>(depth);
-                fast->view.angles[0] = plain->view.angles[0] = static_cast<std::int16_t>(turn);
-                fast->view.angles[1] = plain->view.angles[1] =
-                    static_cast<std::int16_t>((turn * 7) % 1441);
-                GuardedFrame fastFrame, plainFrame;
-                drawWireframe(*fast, fastFrame.pixels(), base.get(), *model);
-                drawPlainWireframe(*plain, plainFrame.pixels(), base.get(), *model);
-                ASSERT_EQ(fastFrame.bytes(), plainFrame.bytes())
-                    << "depth " << depth << " turn " << turn;
-                expectSameLineState(fast->line, plain->line);
-            }
-        }
+    auto plain = std::make_unique<ViewPipeline>();
+    for (const ViewState& view : testing::eightyViews()) {
+        fast->view = plain->view = view;
+        GuardedFrame fastFrame, plainFrame;
+        drawWireframe(*fast, fastFrame.pixels(), real.base.get(), *real.model);
+        drawPlainWireframe(*plain, plainFrame.pixels(), real.base.get(), *real.model);
+        ASSERT_EQ(fastFrame.bytes(), plainFrame.bytes())
+            << "depth " << view.depth << " angles " << view.angles[0] << ", " << view.angles[1];
+        expectSameLineState(fast->line, plain->line);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, RealModelWireframe, ::testing::ValuesIn(testing::RealModelNames),
+                         testing::realModelTestName);
 
 } // namespace
 } // namespace tervok
