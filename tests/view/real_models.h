@@ -63,10 +63,10 @@ inline std::string realModelTestName(const ::testing::TestParamInfo<const char*>
 // pairs of angles.
 inline std::vector<ViewState> eightyViews() {
     std::vector<ViewState> views;
-    for (std::int16_t depth : {1000, 600, 296, 168, 104, 56, 24, 8}) {
+    for (int depth : {1000, 600, 296, 168, 104, 56, 24, 8}) {
         for (int turn = 0; turn < 1440; turn += 144) {
             ViewState view;
-            view.depth = depth;
+            view.depth = static_cast<std::int16_t>(depth);
             view.angles[0] = static_cast<std::int16_t>(turn);
             view.angles[1] = static_cast<std::int16_t>((turn * 7 + 40) % 1441);
             views.push_back(view);
