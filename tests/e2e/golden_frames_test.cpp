@@ -13,16 +13,23 @@
 #include "platform/png/png_image.h"
 #include "screen/palette.h"
 #include "tests/e2e/scripted_run.h"
+#include "tools/mdl_writer.h"
 
 namespace tervok {
 namespace {
 
 using testing::Bytes;
 
+enum class Source {
+    Bundled, // under samples/
+    Shared,  // under the shared models folder
+    Fixture, // built by the test: a fresh clone checks more than the sample
+};
+
 struct GoldenModel {
     const char* name;
-    const char* file; // under samples/, or under the shared models folder
-    bool shared;
+    const char* file;
+    Source source;
 };
 
 // Each view is the frame presented by the last pass of its script.
@@ -33,11 +40,38 @@ struct GoldenView {
 };
 
 const GoldenModel Models[] = {
-    {"sample", "sample.mdl", false},
-    {"zombie", "zombie.mdl", true},
+    {"sample", "sample.mdl", Source::Bundled},
+    {"zombie", "zombie.mdl", Source::Shared},
     // A skin of 256×256: shown cut at row 200, textured from all of it.
-    {"fish", "fish.mdl", true},
+    {"fish", "fish.mdl", Source::Shared},
+    // Three skins, the first 96×240: shown cut at row 200, textured from all
+    // of it; the other two never show.
+    {"tall", "tall.mdl", Source::Fixture},
 };
+
+// The fixture: the tetrahedron of the tests, its first skin taller than the
+// screen with a band below row 200 that only the textured model can show.
+Bytes tallMultiSkinModel() {
+    MdlDescription d = simpleModel(96, 240);
+    for (std::size_t i = 200 * 96; i < d.skins[0].size(); ++i)
+        d.skins[0][i] = static_cast<std::uint8_t>(i % 96 < 48 ? 251 : 192);
+    d.skinGroups = {0, 0, 0};
+    d.skins.push_back(std::vector<std::uint8_t>(d.skins[0].size(), 40));
+    d.skins.push_back(std::vector<std::uint8_t>(d.skins[0].size(), 80));
+    return buildMdl(d);
+}
+
+Bytes readModel(const GoldenModel& model) {
+    switch (model.source) {
+    case Source::Bundled:
+        return readBytes(testing::sourceDir() + "/samples/" + model.file);
+    case Source::Shared:
+        return readBytes(testing::sharedModelsDir() + "/" + model.file);
+    case Source::Fixture:
+        break;
+    }
+    return tallMultiSkinModel();
+}
 
 const GoldenView Views[] = {
     {"start", "pass\n", 1},
@@ -126,13 +160,11 @@ class GoldenFrames : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenFrames, ThePresentedFrameMatchesItsGoldenFrameInEveryIndex) {
     const GoldenCase& c = GetParam();
-    std::string file = testing::sourceDir() + "/samples/" + c.model.file;
-    if (c.model.shared) {
+    if (c.model.source == Source::Shared) {
         TERVOK_REQUIRE_SHARED_MODELS();
-        file = testing::sharedModelsDir() + "/" + c.model.file;
     }
-    const Bytes model = readBytes(file);
-    ASSERT_FALSE(model.empty()) << "cannot read " << file;
+    const Bytes model = readModel(c.model);
+    ASSERT_FALSE(model.empty()) << "cannot read " << c.model.file;
 
     const testing::ScriptedRun run = testing::runScript(model, c.view.script, c.model.file);
     ASSERT_EQ(run.status, 0) << run.console;
