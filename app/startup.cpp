@@ -9,6 +9,7 @@
 #include "model/model_checks.h"
 #include "model/model_file.h"
 #include "model/model_header.h"
+#include "model/printable_text.h"
 #include "screen/frame_buffers.h"
 #include "screen/painting.h"
 #include "screen/palette.h"
@@ -17,7 +18,7 @@ namespace tervok {
 namespace {
 
 // Room for the longest name the field holds and the text of any refusal.
-constexpr std::size_t MessageBytes = ModelFileNameBytes + 256;
+constexpr std::size_t MessageBytes = PrintableNameBytes + 256;
 
 // The usage lines and the memory failure wait for a key so that the user can
 // read them. The refusals of a name or a file do not, as a missing file does
@@ -56,6 +57,8 @@ bool prepareModel(ProgramState& state, Platform& platform) {
         platform.print(refusal);
         return false;
     }
+    // Only a file that every check passed is said to be loaded.
+    reportLoaded(model.image, platform);
     decodeBaseVertices(model.image, model.header, model.layout, state.baseVertexStore());
     return true;
 }

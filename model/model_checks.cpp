@@ -4,7 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "model/model_file.h"
 #include "model/model_layout.h"
+#include "model/printable_text.h"
 #include "model/records.h"
 
 namespace tervok {
@@ -19,8 +21,9 @@ struct Refusal {
 
 __attribute__((format(printf, 2, 3))) const char* refuse(Refusal& refusal, const char* reason,
                                                          ...) {
-    int used =
-        std::snprintf(refusal.message, refusal.messageSize, "Cannot open %s: ", refusal.fileName);
+    char name[PrintableNameBytes];
+    int used = std::snprintf(refusal.message, refusal.messageSize,
+                             "Cannot open %s: ", printable(refusal.fileName, name, sizeof name));
     if (used >= 0 && static_cast<std::size_t>(used) < refusal.messageSize) {
         std::va_list values;
         va_start(values, reason);
@@ -30,12 +33,18 @@ __attribute__((format(printf, 2, 3))) const char* refuse(Refusal& refusal, const
     return refusal.message;
 }
 
+// The noun that goes with a count.
+const char* nounFor(std::int64_t count, const char* one, const char* many) {
+    return count == 1 ? one : many;
+}
+
 // A file shorter than its header has no counts to judge: its header would be
 // read from the store's zero bytes, and "0 skins" would name the wrong fault.
 const char* checkHeaderLength(const Model& model, Refusal& refusal) {
-    if (model.image.modelFileSize < ModelHeaderBytes) {
-        return refuse(refusal, "%d bytes, shorter than the %d-byte header\n",
-                      model.image.modelFileSize, ModelHeaderBytes);
+    const std::int32_t size = model.image.modelFileSize;
+    if (size < ModelHeaderBytes) {
+        return refuse(refusal, "%d %s, shorter than the %d-byte header\n", size,
+                      nounFor(size, "byte", "bytes"), ModelHeaderBytes);
     }
     return nullptr;
 }
@@ -43,40 +52,58 @@ const char* checkHeaderLength(const Model& model, Refusal& refusal) {
 // The counts that size the program's fixed tables and the skin view.
 const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
     if (h.Numskins < 1) {
-        return refuse(refusal, "%d skins, it needs at least 1\n", h.Numskins);
+        return refuse(refusal, "%d %s, it needs at least 1\n", h.Numskins,
+                      nounFor(h.Numskins, "skin", "skins"));
     }
     if (h.Skinwidth < 0 || h.Skinwidth > MaxSkinWidth) {
-        return refuse(refusal, "skin width %d, outside 0 to %d\n", h.Skinwidth, MaxSkinWidth);
+        // Wider than the screen is the view's limit; below 0 is no skin at all.
+        return refuse(refusal, "skin width %d, outside 0 to %d%s\n", h.Skinwidth, MaxSkinWidth,
+                      h.Skinwidth > MaxSkinWidth ? SkinToolHint : "");
     }
     if (h.Skinheight < 0) {
         return refuse(refusal, "skin height %d, below 0\n", h.Skinheight);
     }
     if (h.Numverts < 1) {
-        return refuse(refusal, "%d vertices, it needs at least 1\n", h.Numverts);
+        return refuse(refusal, "%d %s, it needs at least 1\n", h.Numverts,
+                      nounFor(h.Numverts, "vertex", "vertices"));
     }
     if (h.Numverts > MaxVertices) {
-        return refuse(refusal, "%d vertices, more than the %d it can show\n", h.Numverts,
-                      MaxVertices);
+        return refuse(refusal, "%d vertices, more than the %d it can show%s\n", h.Numverts,
+                      MaxVertices, SkinToolHint);
     }
     if (h.Numtris < 1) {
-        return refuse(refusal, "%d triangles, it needs at least 1\n", h.Numtris);
+        return refuse(refusal, "%d %s, it needs at least 1\n", h.Numtris,
+                      nounFor(h.Numtris, "triangle", "triangles"));
     }
     if (h.Numtris > MaxTriangles) {
-        return refuse(refusal, "%d triangles, more than the %d it can show\n", h.Numtris,
-                      MaxTriangles);
+        return refuse(refusal, "%d triangles, more than the %d it can show%s\n", h.Numtris,
+                      MaxTriangles, SkinToolHint);
+    }
+    return nullptr;
+}
+
+// Everything the program reads must lie inside the file. Judged before any
+// record's own fields, so that a file cut short is refused as short whichever
+// record the cut falls in, not for what the store's zero bytes or a stray
+// word there would say.
+const char* checkLength(const Model& model, const ModelLayout& layout, Refusal& refusal) {
+    const std::int64_t fileSize = model.image.modelFileSize;
+    const std::int64_t needed = firstFrameEnd(layout, model.header);
+    if (needed > fileSize) {
+        return refuse(refusal,
+                      "%" PRId64 " bytes, shorter than the %" PRId64 " its header describes\n",
+                      fileSize, needed);
     }
     return nullptr;
 }
 
 // Every skin record is read as one skin of the header's size; a group of
-// skins would shift everything after it. The walk stops at the end of the
-// file: a record beyond it is the layout check's to refuse.
+// skins would shift everything after it.
 const char* checkSkinRecords(const Model& model, Refusal& refusal) {
     const ModelHeader& h = model.header;
-    const std::int64_t fileSize = model.image.modelFileSize;
     const std::int64_t recordBytes = 4 + std::int64_t(h.Skinwidth) * h.Skinheight;
     std::int64_t at = 84;
-    for (std::int32_t skin = 0; skin < h.Numskins && at + 4 <= fileSize; ++skin) {
+    for (std::int32_t skin = 0; skin < h.Numskins; ++skin) {
         if (readInt32(model.image.bytes + at) != 0) {
             return refuse(refusal, "skin %d of %d is a group of skins\n", skin + 1, h.Numskins);
         }
@@ -86,17 +113,8 @@ const char* checkSkinRecords(const Model& model, Refusal& refusal) {
 }
 
 const char* checkFirstFrame(const Model& model, const ModelLayout& layout, Refusal& refusal) {
-    const std::int64_t fileSize = model.image.modelFileSize;
-    // The layout may have stuck at the top of the 64-bit range: compare
-    // without adding to it.
-    if (layout.frames <= fileSize - 4 && readInt32(model.image.bytes + layout.frames) != 0) {
-        return refuse(refusal, "its first frame is a group of frames\n");
-    }
-    const std::int64_t needed = firstFrameEnd(layout, model.header);
-    if (needed > fileSize) {
-        return refuse(refusal,
-                      "%" PRId64 " bytes, shorter than the %" PRId64 " its header describes\n",
-                      fileSize, needed);
+    if (readInt32(model.image.bytes + layout.frames) != 0) {
+        return refuse(refusal, "its first frame is a group of frames%s\n", SkinToolHint);
     }
     return nullptr;
 }
@@ -128,11 +146,14 @@ const char* checkModel(const Model& model, char* message, std::size_t messageSiz
     if (const char* refused = checkCounts(model.header, refusal)) {
         return refused;
     }
+    // Any offset that a count would push out of range sticks far past the file.
+    const ModelLayout layout = computeModelLayout(model.header);
+    if (const char* refused = checkLength(model, layout, refusal)) {
+        return refused;
+    }
     if (const char* refused = checkSkinRecords(model, refusal)) {
         return refused;
     }
-    // Any offset that a count would push out of range sticks far past the file.
-    const ModelLayout layout = computeModelLayout(model.header);
     if (const char* refused = checkFirstFrame(model, layout, refusal)) {
         return refused;
     }

@@ -4,13 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/printable_text.h"
+
 namespace tervok {
 namespace {
 
-// Room for the longest name the field holds and the longest message text.
-// The messages are formatted on the stack: a save runs inside the loop, where
-// nothing is allocated.
-constexpr std::size_t MessageBytes = ModelFileNameBytes + 128;
+// Room for the longest name and the longest reason a platform gives, each
+// with every byte escaped, and the words around them. The messages are
+// formatted on the stack: a save runs inside the loop, where nothing is
+// allocated.
+constexpr std::size_t ReasonBytes = 4 * 2 * ModelFileNameBytes + 256;
+constexpr std::size_t MessageBytes = PrintableNameBytes + ReasonBytes + 128;
 
 __attribute__((format(printf, 2, 3))) void printMessage(Platform& platform, const char* format,
                                                         ...) {
@@ -22,13 +26,23 @@ __attribute__((format(printf, 2, 3))) void printMessage(Platform& platform, cons
     platform.print(message);
 }
 
-void refuseTooLarge(const ModelImage& image, std::size_t fileSize, Platform& platform) {
+// The line after the program's own message: why, in the platform's words,
+// where the platform can tell.
+void printReason(Platform& platform, const char* reason) {
+    if (reason[0] != '\0') {
+        char shown[ReasonBytes];
+        printMessage(platform, "  %s\n", printable(reason, shown, sizeof shown));
+    }
+}
+
+void refuseTooLarge(const char* name, std::size_t fileSize, Platform& platform) {
     if (fileSize > ModelStoreBytes) {
-        printMessage(platform, "Cannot open %s: %zu bytes, more than the %zu it can hold\n",
-                     image.modelFileName, fileSize, ModelStoreBytes);
+        printMessage(platform, "Cannot open %s: %zu bytes, more than the %zu it can hold%s\n", name,
+                     fileSize, ModelStoreBytes, SkinToolHint);
     } else {
-        printMessage(platform, "Cannot open %s: longer than the %zu bytes it can hold\n",
-                     image.modelFileName, ModelStoreBytes);
+        // It grew while it was read.
+        printMessage(platform, "Cannot open %s: longer than the %zu bytes it can hold%s\n", name,
+                     ModelStoreBytes, SkinToolHint);
     }
 }
 
@@ -36,12 +50,15 @@ void refuseTooLarge(const ModelImage& image, std::size_t fileSize, Platform& pla
 
 LoadOutcome loadModelFile(ModelImage& image, Platform& platform) {
     std::size_t bytesRead = 0;
-    switch (platform.readFile(image.modelFileName, image.bytes, ModelStoreBytes, bytesRead)) {
+    char name[PrintableNameBytes];
+    printable(image.modelFileName, name, sizeof name);
+    switch (platform.readModel(image.modelFileName, image.bytes, ModelStoreBytes, bytesRead)) {
     case ReadResult::CannotOpen:
-        printMessage(platform, "Cannot find %s\n", image.modelFileName);
+        printMessage(platform, "Cannot find %s\n", name);
+        printReason(platform, platform.fileProblem());
         return LoadOutcome::NotFound;
     case ReadResult::TooLarge:
-        refuseTooLarge(image, bytesRead, platform);
+        refuseTooLarge(name, bytesRead, platform);
         return LoadOutcome::TooLarge;
     case ReadResult::Ok:
         break;
@@ -50,17 +67,27 @@ LoadOutcome loadModelFile(ModelImage& image, Platform& platform) {
     // store held before.
     std::memset(image.bytes + bytesRead, 0, ModelStoreBytes - bytesRead);
     image.modelFileSize = static_cast<std::int32_t>(bytesRead);
-    printMessage(platform, "Loaded %s\n", image.modelFileName);
     return LoadOutcome::Loaded;
 }
 
+void reportLoaded(const ModelImage& image, Platform& platform) {
+    char name[PrintableNameBytes];
+    printMessage(platform, "Loaded %s\n", printable(image.modelFileName, name, sizeof name));
+}
+
 bool saveModelFile(const ModelImage& image, Platform& platform) {
-    const bool saved = platform.replaceFile(image.modelFileName, image.bytes,
-                                            static_cast<std::size_t>(image.modelFileSize));
+    const bool saved = platform.writeModel(image.modelFileName, image.bytes,
+                                           static_cast<std::size_t>(image.modelFileSize));
+    char name[PrintableNameBytes];
+    printable(image.modelFileName, name, sizeof name);
     if (saved) {
-        printMessage(platform, "Saved %s\n", image.modelFileName);
+        printMessage(platform, "Saved %s\n", name);
+        platform.showSaveOutcome(true, "");
     } else {
-        printMessage(platform, "Error saving file. %s\n", image.modelFileName);
+        printMessage(platform, "Error saving file. %s\n", name);
+        const char* reason = platform.fileProblem();
+        printReason(platform, reason);
+        platform.showSaveOutcome(false, reason);
     }
     return saved;
 }

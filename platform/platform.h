@@ -43,6 +43,23 @@ public:
                                 std::size_t& bytesRead) = 0;
     virtual bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) = 0;
 
+    // The model file: read as readFile reads, and held where the read found it
+    // (its folder and its final name, past any symbolic links), so that
+    // writeModel replaces that file and no other, whatever has been put in
+    // its name's way since. A platform without such a hold reads and replaces
+    // by name.
+    virtual ReadResult readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
+                                 std::size_t& bytesRead) {
+        return readFile(name, dest, capacity, bytesRead);
+    }
+    virtual bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) {
+        return replaceFile(name, data, size);
+    }
+    // Why the last failed read or write of a file failed: the step and the
+    // system's reason, e.g. "it is a folder" or "cannot create a file in ro/:
+    // Permission denied"; "" where the platform cannot tell.
+    virtual const char* fileProblem() { return ""; }
+
     // Display: GraphicsMode before the first frame, TextMode after the last.
     // Gives false where no display can be had.
     virtual bool setDisplayMode(int mode) = 0;
@@ -51,6 +68,12 @@ public:
     virtual void presentFrame(const std::uint8_t* frame) = 0;
     // Whether the skin has changes not yet saved (a window shows it in its title).
     virtual void showUnsavedChanges(bool unsaved) = 0;
+    // The outcome of every save attempt, as the console has it: reason is ""
+    // when saved, else what fileProblem gave (a window shows it in its title).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+    virtual void showSaveOutcome(bool saved, const char* reason) {}
+#pragma GCC diagnostic pop
 
     // Keyboard: from install to restore, keys reach the program only through
     // lastScanCode, the newest scan code set 1 byte.

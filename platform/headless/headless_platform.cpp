@@ -1,9 +1,9 @@
 #include "platform/headless/headless_platform.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/system/console.h"
-#include "platform/system/files.h"
 
 namespace tervok {
 
@@ -17,14 +17,32 @@ void HeadlessPlatform::print(const char* text) {
 
 ReadResult HeadlessPlatform::readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                                       std::size_t& bytesRead) {
-    return readWholeFile(name, dest, capacity, bytesRead);
+    return files.readFile(name, dest, capacity, bytesRead);
 }
 
 bool HeadlessPlatform::replaceFile(const char* name, const std::uint8_t* data, std::size_t size) {
     if (replaceOverride) {
         return replaceOverride(name, data, size);
     }
-    return replaceFileSafely(name, data, size);
+    return files.replaceFile(name, data, size);
+}
+
+ReadResult HeadlessPlatform::readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
+                                       std::size_t& bytesRead) {
+    return files.readModel(name, dest, capacity, bytesRead);
+}
+
+bool HeadlessPlatform::writeModel(const char* name, const std::uint8_t* data, std::size_t size) {
+    if (replaceOverride) {
+        return replaceOverride(name, data, size);
+    }
+    return files.writeModel(name, data, size);
+}
+
+void HeadlessPlatform::showSaveOutcome(bool saved, const char* reason) {
+    ++saveOutcomes;
+    lastSaveSaved = saved;
+    std::snprintf(lastSaveReason, sizeof lastSaveReason, "%s", reason);
 }
 
 bool HeadlessPlatform::setDisplayMode(int mode) {

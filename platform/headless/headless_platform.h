@@ -9,6 +9,7 @@
 
 #include "platform/frame.h"
 #include "platform/platform.h"
+#include "platform/system/system_files.h"
 #include "screen/palette.h"
 
 namespace tervok {
@@ -44,14 +45,25 @@ class HeadlessPlatform : public Platform {
     std::function<void(HeadlessPlatform&)> onWait;
     std::function<void(HeadlessPlatform&)> onReadMouse;
 
-    // Files go to the real file system unless replaced, to inject faults.
+    // Files go to the real file system unless replaced, to inject faults;
+    // files.calls may also take failing system calls.
+    SystemFiles files;
     std::function<bool(const char*, const std::uint8_t*, std::size_t)> replaceOverride;
+    // The outcome of the last save attempt, and how many there were.
+    int saveOutcomes = 0;
+    bool lastSaveSaved = false;
+    char lastSaveReason[FileProblem::Bytes] = {};
 
     void print(const char* text) override;
     void waitForKey() override { ++keyWaits; }
     ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                         std::size_t& bytesRead) override;
     bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) override;
+    ReadResult readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
+                         std::size_t& bytesRead) override;
+    bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) override;
+    const char* fileProblem() override { return replaceOverride ? "" : files.problem(); }
+    void showSaveOutcome(bool saved, const char* reason) override;
     bool setDisplayMode(int mode) override;
     void uploadPalette(const PaletteTable& palette) override { uploadedPalette = &palette; }
     void presentFrame(const std::uint8_t* frame) override;

@@ -10,7 +10,6 @@
 #include "platform/pure/key_table.h"
 #include "platform/pure/video_drivers.h"
 #include "platform/system/console.h"
-#include "platform/system/files.h"
 
 namespace tervok {
 namespace {
@@ -74,11 +73,20 @@ void SdlPlatform::waitForKey() {
 
 ReadResult SdlPlatform::readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                                  std::size_t& bytesRead) {
-    return readWholeFile(name, dest, capacity, bytesRead);
+    return files_.readFile(name, dest, capacity, bytesRead);
 }
 
 bool SdlPlatform::replaceFile(const char* name, const std::uint8_t* data, std::size_t size) {
-    return replaceFileSafely(name, data, size);
+    return files_.replaceFile(name, data, size);
+}
+
+ReadResult SdlPlatform::readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
+                                  std::size_t& bytesRead) {
+    return files_.readModel(name, dest, capacity, bytesRead);
+}
+
+bool SdlPlatform::writeModel(const char* name, const std::uint8_t* data, std::size_t size) {
+    return files_.writeModel(name, data, size);
 }
 
 // ---- Display

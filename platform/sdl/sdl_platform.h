@@ -15,6 +15,7 @@
 #include "platform/pure/letterbox.h"
 #include "platform/pure/mouse_latch.h"
 #include "platform/sdl/pass_clock.h"
+#include "platform/system/system_files.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -36,6 +37,10 @@ class SdlPlatform final : public Platform {
     ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                         std::size_t& bytesRead) override;
     bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) override;
+    ReadResult readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
+                         std::size_t& bytesRead) override;
+    bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) override;
+    const char* fileProblem() override { return files_.problem(); }
 
     bool setDisplayMode(int mode) override;
     void uploadPalette(const PaletteTable& palette) override;
@@ -71,6 +76,7 @@ class SdlPlatform final : public Platform {
     void toggleFullscreen();
     void updateTitle();
 
+    SystemFiles files_;
     std::string titleBase_;
     bool unsaved_ = false;
     SDL_Window* window_ = nullptr;

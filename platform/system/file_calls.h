@@ -7,23 +7,47 @@
 #include <cstdint>
 #include <sys/types.h>
 
+#include "platform/system/file_place.h"
+#include "platform/system/file_problem.h"
+
 namespace tervok {
 
 struct FileCalls {
-    int (*makeTemporary)(char* pattern); // mkstemp
+    // A new file of that name in the folder, for writing, only the owner's
+    // bits set (openat with O_CREAT | O_EXCL).
+    int (*create)(int folder, const char* name);
     ssize_t (*write)(int fd, const void* data, std::size_t size);
     int (*sync)(int fd);                    // fsync
     int (*changeMode)(int fd, mode_t mode); // fchmod
     int (*close)(int fd);
-    int (*rename)(const char* from, const char* to);
-    int (*remove)(const char* name); // unlink
+    int (*rename)(int folder, const char* from, const char* to); // renameat in one folder
+    int (*remove)(int folder, const char* name);                 // unlinkat
 };
 
 // The real calls of the operating system.
 const FileCalls& systemFileCalls();
 
+// What the new file keeps of the old one: its permission bits and its owner
+// and group where the program may set them.
+struct KeptAttributes {
+    mode_t mode = 0;
+    bool owned = false;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// Replaces the entry the place holds with a new file of data, made in the
+// same folder with the given calls: written, synced, then renamed onto the
+// entry. The entry's own attributes are kept where it is a file; where it is
+// gone, or a symbolic link has been put there since, the new file takes
+// `missing` and replaces the link. An entry of any other kind (a folder, a
+// pipe, a device) is refused and left alone. On any failure the entry is
+// untouched, the new file removed, and problem says why.
+bool replaceAt(const FileCalls& calls, FilePlace& place, const KeptAttributes& missing,
+               const std::uint8_t* data, std::size_t size, FileProblem& problem);
+
 // replaceFileSafely with the given calls.
 bool replaceFileWith(const FileCalls& calls, const char* name, const std::uint8_t* data,
-                     std::size_t size);
+                     std::size_t size, FileProblem& problem);
 
 } // namespace tervok

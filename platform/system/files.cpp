@@ -1,23 +1,16 @@
 #include "platform/system/files.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/file_calls.h"
 
 namespace tervok {
 namespace {
-
-// The name of the new file, in the target's folder so that the rename stays
-// on one file system.
-constexpr char TemporaryName[] = "/.tervok-save-XXXXXX";
-constexpr std::size_t PathBytes = PATH_MAX + sizeof TemporaryName;
 
 // Reads up to size bytes, retrying interrupted and short reads; gives the
 // count read, or -1 on an error.
@@ -48,6 +41,9 @@ bool writeFully(const FileCalls& calls, int fd, const std::uint8_t* data, std::s
         }
         // A write that stores nothing would never finish: take it as a failure.
         if (n <= 0) {
+            if (n == 0) {
+                errno = ENOSPC;
+            }
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -55,113 +51,45 @@ bool writeFully(const FileCalls& calls, int fd, const std::uint8_t* data, std::s
     return true;
 }
 
-// Where the new contents go: the real file behind any chain of symbolic
-// links, so that the links stay; the name itself where no file is there.
-// Gives false for a link that leads nowhere.
-bool findTarget(const char* name, char (&target)[PathBytes]) {
-    if (::realpath(name, target) != nullptr) {
-        return true;
+// Opens name for reading where it is a regular file. The kind is looked at
+// before the open, so that no device is opened at all, and again after it,
+// for one put in its place meanwhile; the open does not wait, so a pipe put
+// there in between cannot hold it.
+int openRegular(const char* name, struct stat& info, FileProblem& problem) {
+    if (::stat(name, &info) != 0) {
+        problem.set("%s", std::strerror(errno));
+        return -1;
     }
-    struct stat link;
-    if (errno != ENOENT || ::lstat(name, &link) == 0) {
-        return false;
+    if (!S_ISREG(info.st_mode)) {
+        problem.set("%s", kindRefused(info.st_mode));
+        return -1;
     }
-    std::size_t length = std::strlen(name);
-    if (length >= PATH_MAX) {
-        return false;
-    }
-    std::memcpy(target, name, length + 1);
-    return true;
-}
-
-// The target's folder followed by the pattern of the new file's name.
-bool temporaryPattern(const char* target, char (&pattern)[PathBytes]) {
-    const char* slash = std::strrchr(target, '/');
-    const char* folder = slash != nullptr ? target : ".";
-    std::size_t folderLength = slash != nullptr ? static_cast<std::size_t>(slash - target) : 1;
-    if (folderLength + sizeof TemporaryName > PathBytes) {
-        return false;
-    }
-    std::memcpy(pattern, folder, folderLength);
-    std::memcpy(pattern + folderLength, TemporaryName, sizeof TemporaryName);
-    return true;
-}
-
-// What the new file keeps of the old one: its permission bits and, where the
-// program may set them, its owner and group. For a file that is not there,
-// the bits a newly created file would get.
-struct Keep {
-    mode_t mode;
-    bool owned;
-    uid_t owner;
-    gid_t group;
-};
-
-Keep keepFrom(const char* target) {
-    struct stat old;
-    if (::stat(target, &old) == 0) {
-        return {static_cast<mode_t>(old.st_mode & 07777), true, old.st_uid, old.st_gid};
-    }
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return {static_cast<mode_t>(0666 & ~mask), false, 0, 0};
-}
-
-// Makes the rename itself durable; a folder that cannot be synced (some file
-// systems refuse) leaves the new file in place all the same.
-void syncFolder(const char* pattern) {
-    char folder[PathBytes];
-    std::size_t length = std::strlen(pattern) - (sizeof TemporaryName - 1);
-    std::memcpy(folder, pattern, length);
-    folder[length] = '\0';
-    int fd = ::open(length == 0 ? "/" : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes, syncs and closes the new file; on failure it is closed, not removed.
-bool fillTemporary(const FileCalls& calls, int fd, const Keep& keep, const std::uint8_t* data,
-                   std::size_t size) {
-    // Owner first: changing it may clear set-id bits that the mode then restores.
-    // Only a privileged user may give a file away, so a failure here is no fault.
-    if (keep.owned && (keep.owner != ::geteuid() || keep.group != ::getegid())) {
-        [[maybe_unused]] int ignored = ::fchown(fd, keep.owner, keep.group);
-    }
-    bool ok = writeFully(calls, fd, data, size) && calls.sync(fd) == 0 &&
-              calls.changeMode(fd, keep.mode) == 0;
-    // A close can report a write that failed late (on network file systems).
-    int closed = calls.close(fd);
-    return ok && closed == 0;
-}
-
-} // namespace
-
-ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capacity,
-                         std::size_t& bytesRead) {
-    bytesRead = 0;
-    int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return ReadResult::CannotOpen;
+        problem.set("%s", std::strerror(errno));
+        return -1;
     }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem.set("%s", S_ISREG(info.st_mode) ? std::strerror(errno) : kindRefused(info.st_mode));
         ::close(fd);
-        return ReadResult::CannotOpen;
+        return -1;
     }
-    // The size a regular file reports settles most cases before a byte is read.
-    if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > capacity) {
-        bytesRead = static_cast<std::size_t>(info.st_size);
-        ::close(fd);
+    return fd;
+}
+
+ReadResult readOpened(int fd, std::size_t fileSize, std::uint8_t* dest, std::size_t capacity,
+                      std::size_t& bytesRead, FileProblem& problem) {
+    // The size the file reports settles most cases before a byte is read.
+    if (fileSize > capacity) {
+        bytesRead = fileSize;
         return ReadResult::TooLarge;
     }
-    long got = readFully(fd, dest, capacity);
-    // One byte more shows a file that grew since, or one without a size.
+    const long got = readFully(fd, dest, capacity);
+    // One byte more shows a file that grew since.
     std::uint8_t extra;
-    long more = got == static_cast<long>(capacity) ? readFully(fd, &extra, 1) : 0;
-    ::close(fd);
+    const long more = got == static_cast<long>(capacity) ? readFully(fd, &extra, 1) : 0;
     if (got < 0 || more < 0) {
+        problem.setFailed("cannot read it", "", errno);
         std::memset(dest, 0, capacity);
         return ReadResult::CannotOpen;
     }
@@ -173,40 +101,223 @@ ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capac
     return ReadResult::Ok;
 }
 
-const FileCalls& systemFileCalls() {
-    static const FileCalls calls = {
-        ::mkstemp, ::write, ::fsync, ::fchmod, ::close, ::rename, ::unlink,
-    };
-    return calls;
+// The new file's name: random enough that two saves never meet, from the
+// clock, as no state is kept between saves.
+void temporaryName(unsigned attempt, char (&name)[32]) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const unsigned long mixed = (static_cast<unsigned long>(now.tv_nsec) * 2654435761u) ^
+                                (static_cast<unsigned long>(::getpid()) << 20) ^ attempt;
+    std::snprintf(name, sizeof name, ".tervok-save-%06lx", mixed & 0xFFFFFF);
 }
 
-bool replaceFileWith(const FileCalls& calls, const char* name, const std::uint8_t* data,
-                     std::size_t size) {
-    char target[PathBytes];
-    char temporary[PathBytes];
-    if (!findTarget(name, target) || !temporaryPattern(target, temporary)) {
+int createTemporary(const FileCalls& calls, int folder, char (&name)[32]) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temporaryName(attempt, name);
+        const int fd = calls.create(folder, name);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Writes, syncs and closes the new file; on failure it is closed, not
+// removed, and problem names the step.
+bool fillTemporary(const FileCalls& calls, int fd, const KeptAttributes& keep,
+                   const std::uint8_t* data, std::size_t size, const char* folder,
+                   FileProblem& problem) {
+    // Owner first: changing it may clear set-id bits that the mode then restores.
+    // Only a privileged user may give a file away, so a failure here is no fault.
+    if (keep.owned && (keep.owner != ::geteuid() || keep.group != ::getegid())) {
+        [[maybe_unused]] int ignored = ::fchown(fd, keep.owner, keep.group);
+    }
+    bool ok = true;
+    if (!writeFully(calls, fd, data, size)) {
+        problem.setFailed("cannot write the new file in ", folder, errno);
+        ok = false;
+    } else if (calls.sync(fd) != 0) {
+        problem.setFailed("cannot sync the new file in ", folder, errno);
+        ok = false;
+    } else if (calls.changeMode(fd, keep.mode) != 0) {
+        problem.setFailed("cannot set the permission bits of the new file in ", folder, errno);
+        ok = false;
+    }
+    // A close can report a write that failed late (on network file systems).
+    const int closed = calls.close(fd);
+    if (ok && closed != 0) {
+        problem.setFailed("cannot close the new file in ", folder, errno);
+        ok = false;
+    }
+    return ok;
+}
+
+KeptAttributes keptFrom(const struct stat& info) {
+    return {static_cast<mode_t>(info.st_mode & 07777), true, info.st_uid, info.st_gid};
+}
+
+// The bits a newly created file gets.
+KeptAttributes newFileAttributes() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return {static_cast<mode_t>(0666 & ~mask), false, 0, 0};
+}
+
+// What the entry is now, and what the new file keeps of it. Gives false,
+// with the reason, for an entry that is to be left alone.
+bool judgeEntry(FilePlace& place, const KeptAttributes& missing, KeptAttributes& keep,
+                FileProblem& problem) {
+    struct stat entry;
+    if (::fstatat(place.folder(), place.finalName(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            problem.setFailed("cannot look at ", place.finalName(), errno);
+            return false;
+        }
+        keep = missing;
+        return true;
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        keep = missing;
+        return true;
+    }
+    if (!S_ISREG(entry.st_mode)) {
+        problem.set("%s in %s is no longer a file: %s", place.finalName(), place.folderShown(),
+                    kindRefused(entry.st_mode));
         return false;
     }
     // A file the user may not write stays as it is, as it would if it were
     // opened for writing.
-    if (::faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    if (::faccessat(place.folder(), place.finalName(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        problem.setFailed("cannot write ", place.finalName(), EACCES);
         return false;
     }
-    const Keep keep = keepFrom(target);
-    int fd = calls.makeTemporary(temporary);
-    if (fd < 0) {
-        return false;
-    }
-    if (!fillTemporary(calls, fd, keep, data, size) || calls.rename(temporary, target) != 0) {
-        calls.remove(temporary);
-        return false;
-    }
-    syncFolder(temporary);
+    keep = keptFrom(entry);
     return true;
 }
 
+// Makes the rename itself durable; a folder that cannot be synced (some file
+// systems refuse) leaves the new file in place all the same.
+void syncFolder(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int systemCreate(int folder, const char* name) {
+    return ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+int systemRename(int folder, const char* from, const char* to) {
+    return ::renameat(folder, from, folder, to);
+}
+int systemRemove(int folder, const char* name) {
+    return ::unlinkat(folder, name, 0);
+}
+
+} // namespace
+
+const char* kindRefused(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "it is a named pipe, not a file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device, not a file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket, not a file";
+    }
+    return "it is not a regular file";
+}
+
+ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capacity,
+                         std::size_t& bytesRead, FileProblem& problem, struct stat& opened) {
+    bytesRead = 0;
+    problem.clear();
+    const int fd = openRegular(name, opened, problem);
+    if (fd < 0) {
+        return ReadResult::CannotOpen;
+    }
+    const ReadResult result = readOpened(fd, static_cast<std::size_t>(opened.st_size), dest,
+                                         capacity, bytesRead, problem);
+    ::close(fd);
+    return result;
+}
+
+ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capacity,
+                         std::size_t& bytesRead) {
+    FileProblem problem;
+    struct stat opened;
+    return readWholeFile(name, dest, capacity, bytesRead, problem, opened);
+}
+
+const FileCalls& systemFileCalls() {
+    static const FileCalls calls = {
+        systemCreate, ::write, ::fsync, ::fchmod, ::close, systemRename, systemRemove,
+    };
+    return calls;
+}
+
+bool replaceAt(const FileCalls& calls, FilePlace& place, const KeptAttributes& missing,
+               const std::uint8_t* data, std::size_t size, FileProblem& problem) {
+    problem.clear();
+    KeptAttributes keep;
+    if (!place.refreshRemovedFolder() || !judgeEntry(place, missing, keep, problem)) {
+        if (problem.text[0] == '\0') {
+            problem.setFailed("cannot create a file in ", place.folderShown(), ENOENT);
+        }
+        return false;
+    }
+    char temporary[32];
+    const int fd = createTemporary(calls, place.folder(), temporary);
+    if (fd < 0) {
+        problem.setFailed("cannot create a file in ", place.folderShown(), errno);
+        return false;
+    }
+    if (!fillTemporary(calls, fd, keep, data, size, place.folderShown(), problem)) {
+        calls.remove(place.folder(), temporary);
+        return false;
+    }
+    if (calls.rename(place.folder(), temporary, place.finalName()) != 0) {
+        problem.set("cannot put the new file in place of %s in %s: %s", place.finalName(),
+                    place.folderShown(), std::strerror(errno));
+        calls.remove(place.folder(), temporary);
+        return false;
+    }
+    syncFolder(place.folder());
+    return true;
+}
+
+bool replaceFileWith(const FileCalls& calls, const char* name, const std::uint8_t* data,
+                     std::size_t size, FileProblem& problem) {
+    FilePlace place;
+    if (!place.locate(name, problem)) {
+        return false;
+    }
+    struct stat entry;
+    const bool there =
+        ::fstatat(place.folder(), place.finalName(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+    // A link that leads nowhere names no file to replace; making one where it
+    // points would write wherever whoever made the link chose.
+    if (!there && place.throughLink()) {
+        problem.set("it is a symbolic link to %s%s, which is not there", place.folderShown(),
+                    place.finalName());
+        return false;
+    }
+    return replaceAt(calls, place, newFileAttributes(), data, size, problem);
+}
+
+bool replaceFileSafely(const char* name, const std::uint8_t* data, std::size_t size,
+                       FileProblem& problem) {
+    return replaceFileWith(systemFileCalls(), name, data, size, problem);
+}
+
 bool replaceFileSafely(const char* name, const std::uint8_t* data, std::size_t size) {
-    return replaceFileWith(systemFileCalls(), name, data, size);
+    FileProblem problem;
+    return replaceFileSafely(name, data, size, problem);
 }
 
 } // namespace tervok

@@ -110,7 +110,7 @@ TEST_F(ReplayTool, AMissingScriptOrModelEndsWith255) {
     testing::writeFixture(dir, "script.txt", {'p', 'a', 's', 's', '\n'});
     result = runCommand("absent.mdl", "script.txt");
     EXPECT_EQ(result.status, 255);
-    EXPECT_EQ(result.out, "Main mem ok\nCannot find absent.mdl\n");
+    EXPECT_EQ(result.out, "Main mem ok\nCannot find absent.mdl\n  No such file or directory\n");
 }
 
 } // namespace

@@ -173,7 +173,8 @@ TEST_F(ScriptedRun, AModelThatStartUpRefusesRunsNoPass) {
     path = dir.file("missing.mdl");
     EXPECT_EQ(run("pass\nshot frame\n"), FailureStatus);
     EXPECT_TRUE(shots.empty());
-    EXPECT_EQ(platform->consoleOutput, "Main mem ok\nCannot find " + path + "\n");
+    EXPECT_EQ(platform->consoleOutput,
+              "Main mem ok\nCannot find " + path + "\n  No such file or directory\n");
 }
 
 } // namespace

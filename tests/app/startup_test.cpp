@@ -51,12 +51,17 @@ TEST_F(Startup, EveryStartUpFailureEndsWithMinusOneBeforeTheDisplayIsTouched) {
     // The whole path at the field's limits: 4,095 characters fit, 4,096 do not.
     const std::string longest = dir.file(std::string(4095 - dir.path().size() - 1, 'n'));
     const std::string tooLong = longest + "n";
+    const std::string absent = "\n  No such file or directory\n";
     const std::vector<FailureCase> cases = {
         {"no argument", {}, "Usage: tervok *.mdl\n", 1},
         {"a question mark", {"?"}, "Usage: tervok *.mdl \n", 1},
-        {"a question mark in a name", {oddName}, "Main mem ok\nCannot find " + oddName + "\n", 0},
-        {"two arguments", {missing, "?"}, "Main mem ok\nCannot find " + missing + "\n", 0},
-        {"the longest name", {longest}, "Main mem ok\nCannot find " + longest + "\n", 0},
+        {"a question mark in a name", {oddName}, "Main mem ok\nCannot find " + oddName + absent, 0},
+        {"two arguments", {missing, "?"}, "Main mem ok\nCannot find " + missing + absent, 0},
+        // Its last part is longer than any one name a folder may hold.
+        {"the longest name",
+         {longest},
+         "Main mem ok\nCannot find " + longest + "\n  File name too long\n",
+         0},
         {"a name too long", {tooLong}, "File name too long: 4096 characters, at most 4095\n", 0},
     };
     for (const FailureCase& c : cases) {
@@ -93,9 +98,11 @@ TEST_F(Startup, AFileItCannotShowIsRefusedInOneLineWithoutAKeyWait) {
     const std::string path = fixture("empty.mdl", noVertices);
     const std::vector<std::uint8_t> before = readBytes(path);
     EXPECT_EQ(run({path}), FailureStatus);
-    const std::string loaded = "Main mem ok\nLoaded " + path + "\n";
+    // Never "Loaded": the checks come before that line.
+    const std::string loaded = "Main mem ok\n";
     ASSERT_TRUE(platform->consoleOutput.starts_with(loaded));
     const std::string refusal = platform->consoleOutput.substr(loaded.size());
+    EXPECT_TRUE(refusal.starts_with("Cannot open " + path + ": ")) << refusal;
     EXPECT_NE(refusal.find(path), std::string::npos);
     EXPECT_EQ(refusal.find('\n'), refusal.size() - 1);
     EXPECT_EQ(platform->keyWaits, 0);

@@ -27,13 +27,14 @@ TEST(TervokBinary, StartUpFailuresPrintTheirLineAndExitWith255) {
     testing::TempDir dir;
     const std::string name79(79, 'q');
     const std::string name4097(4097, 'q');
+    const std::string absent = "\n  No such file or directory\n";
     const std::vector<StartCase> cases = {
         {"no argument", {}, "Usage: tervok *.mdl\n"},
         {"a question mark", {"?"}, "Usage: tervok *.mdl \n"},
-        {"a name with a question mark", {"a?b"}, "Main mem ok\nCannot find a?b\n"},
-        {"two arguments", {"missing.mdl", "?"}, "Main mem ok\nCannot find missing.mdl\n"},
-        {"a missing file", {"missing.mdl"}, "Main mem ok\nCannot find missing.mdl\n"},
-        {"a name of 79 characters", {name79}, "Main mem ok\nCannot find " + name79 + "\n"},
+        {"a name with a question mark", {"a?b"}, "Main mem ok\nCannot find a?b" + absent},
+        {"two arguments", {"missing.mdl", "?"}, "Main mem ok\nCannot find missing.mdl" + absent},
+        {"a missing file", {"missing.mdl"}, "Main mem ok\nCannot find missing.mdl" + absent},
+        {"a name of 79 characters", {name79}, "Main mem ok\nCannot find " + name79 + absent},
         {"a name of 4,097 characters",
          {name4097},
          "File name too long: 4097 characters, at most 4095\n"},

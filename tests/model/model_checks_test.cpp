@@ -55,17 +55,20 @@ const RefusalCase RefusalCases[] = {
     {"a negative skin width", [](MdlDescription& d) { d.skinWidth = -1; },
      "Cannot open fish.mdl: skin width -1, outside 0 to 320\n"},
     {"a skin wider than the screen", [](MdlDescription& d) { d.skinWidth = 321; },
-     "Cannot open fish.mdl: skin width 321, outside 0 to 320\n"},
+     "Cannot open fish.mdl: skin width 321, outside 0 to 320 (tervok-skin can export and import "
+     "its skins)\n"},
     {"a negative skin height", [](MdlDescription& d) { d.skinHeight = -2; },
      "Cannot open fish.mdl: skin height -2, below 0\n"},
     {"no vertices", [](MdlDescription& d) { d.numVerts = 0; },
      "Cannot open fish.mdl: 0 vertices, it needs at least 1\n"},
     {"more vertices than the view holds", [](MdlDescription& d) { d.numVerts = 400; },
-     "Cannot open fish.mdl: 400 vertices, more than the 399 it can show\n"},
+     "Cannot open fish.mdl: 400 vertices, more than the 399 it can show (tervok-skin can export "
+     "and import its skins)\n"},
     {"no triangles", [](MdlDescription& d) { d.numTris = 0; },
      "Cannot open fish.mdl: 0 triangles, it needs at least 1\n"},
     {"more triangles than the list holds", [](MdlDescription& d) { d.numTris = 601; },
-     "Cannot open fish.mdl: 601 triangles, more than the 600 it can show\n"},
+     "Cannot open fish.mdl: 601 triangles, more than the 600 it can show (tervok-skin can export "
+     "and import its skins)\n"},
     {"a first skin that is a group", [](MdlDescription& d) { d.skinGroups = {1}; },
      "Cannot open fish.mdl: skin 1 of 1 is a group of skins\n"},
     {"a later skin that is a group",
@@ -75,7 +78,8 @@ const RefusalCase RefusalCases[] = {
      },
      "Cannot open fish.mdl: skin 3 of 3 is a group of skins\n"},
     {"a first frame that is a group", [](MdlDescription& d) { d.frameType = 1; },
-     "Cannot open fish.mdl: its first frame is a group of frames\n"},
+     "Cannot open fish.mdl: its first frame is a group of frames (tervok-skin can export and "
+     "import its skins)\n"},
     {"a vertex number past the last vertex",
      [](MdlDescription& d) { d.triangles[2].vertex[1] = 4; },
      "Cannot open fish.mdl: triangle 3 of 4 uses vertex 4, outside 0 to 3\n"},
@@ -84,6 +88,18 @@ const RefusalCase RefusalCases[] = {
     {"a file one byte short", [](MdlDescription&) {}, tooShort(FullSize - 1, FullSize), 1},
     {"a file cut inside its header", [](MdlDescription&) {},
      "Cannot open fish.mdl: 83 bytes, shorter than the 84-byte header\n", FullSize - 83},
+    {"a file of one byte", [](MdlDescription&) {},
+     "Cannot open fish.mdl: 1 byte, shorter than the 84-byte header\n", FullSize - 1},
+    // Cut short where a later record's type word would be read from other
+    // bytes: short, whatever those bytes say.
+    {"more skins in the header than in the file",
+     [](MdlDescription& d) {
+         d.numSkins = 3;
+         d.skinVertices[0] = {1, 5, 5};
+     },
+     tooShort(FullSize, 84 + 3 * (4 + 16 * 8) + AfterSkins)},
+    {"a frame group cut short", [](MdlDescription& d) { d.frameType = 1; },
+     tooShort(FullSize - 1, FullSize), 1},
     {"an empty file", [](MdlDescription&) {},
      "Cannot open fish.mdl: 0 bytes, shorter than the 84-byte header\n", FullSize},
     {"more skins than the file holds", [](MdlDescription& d) { d.numSkins = 1000; },

@@ -25,16 +25,8 @@ namespace tervok {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::entriesOf;
 using testing::TempDir;
-
-std::vector<std::string> entriesOf(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A model file padded with a trailer to the given length.
 std::vector<std::uint8_t> modelOfSize(std::size_t size) {
@@ -106,7 +98,9 @@ TEST_F(ModelFileTest, LoadThenSaveWritesTheSameBytes) {
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), image->bytes));
         ASSERT_TRUE(saveModelFile(*image, platform));
 
-        EXPECT_EQ(platform.consoleOutput, "Loaded " + path + "\nSaved " + path + "\n");
+        EXPECT_EQ(platform.consoleOutput, "Saved " + path + "\n");
+        EXPECT_TRUE(platform.lastSaveSaved);
+        EXPECT_STREQ(platform.lastSaveReason, "");
         EXPECT_EQ(readBytes(path), bytes) << size;
         EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"model.mdl"});
     }
@@ -117,21 +111,13 @@ TEST_F(ModelFileTest, RefusesAFileLongerThanTheStoreWithoutReadingIt) {
     const std::string path = place("big.mdl", bytes);
 
     EXPECT_EQ(loadModelFile(*image, platform), LoadOutcome::TooLarge);
-    EXPECT_EQ(platform.consoleOutput,
-              "Cannot open " + path + ": 409601 bytes, more than the 409600 it can hold\n");
+    EXPECT_EQ(platform.consoleOutput, "Cannot open " + path +
+                                          ": 409601 bytes, more than the 409600 it can hold"
+                                          " (tervok-skin can export and import its skins)\n");
     EXPECT_EQ(image->modelFileSize, 0);
     EXPECT_TRUE(std::all_of(image->bytes, image->bytes + ModelStoreBytes,
                             [](std::uint8_t b) { return b == 0; }));
     EXPECT_EQ(readBytes(path), bytes);
-}
-
-TEST_F(ModelFileTest, CannotFindAMissingFileOrAFolder) {
-    for (const std::string& path : {dir.file("missing.mdl"), dir.path()}) {
-        testing::setFileName(*image, path);
-        platform.consoleOutput.clear();
-        EXPECT_EQ(loadModelFile(*image, platform), LoadOutcome::NotFound) << path;
-        EXPECT_EQ(platform.consoleOutput, "Cannot find " + path + "\n");
-    }
 }
 
 TEST_F(ModelFileTest, ClearsTheStoreBeyondAShorterFile) {
@@ -152,8 +138,9 @@ TEST_F(ModelFileTest, PrintsTheWholeOfTheLongestName) {
     EXPECT_EQ(loadModelFile(*image, platform), LoadOutcome::NotFound);
     image->modelFileSize = 10;
     EXPECT_FALSE(saveModelFile(*image, platform));
-    EXPECT_EQ(platform.consoleOutput,
-              "Cannot find " + name + "\nError saving file. " + name + "\n");
+    EXPECT_EQ(platform.consoleOutput, "Cannot find " + name +
+                                          "\n  File name too long\nError saving file. " + name +
+                                          "\n  File name too long\n");
 }
 
 TEST_F(ModelFileTest, SavesThroughSymbolicLinksToTheFileTheyNameAndKeepsThem) {
@@ -198,15 +185,18 @@ TEST_F(ModelFileTest, SaveCreatesAFileRemovedSinceTheLoad) {
     EXPECT_EQ(readBytes(path), bytes);
 }
 
-// A failed save: its message, the original byte for byte, nothing left behind.
+// A failed save: its message and reason, the original byte for byte, nothing
+// left behind.
 void expectFailedSave(const ModelImage& image, HeadlessPlatform& platform,
                       const std::vector<std::uint8_t>& original, const std::string& folder,
-                      const char* what) {
+                      const std::string& reason, const char* what) {
     platform.consoleOutput.clear();
     EXPECT_FALSE(saveModelFile(image, platform)) << what;
     EXPECT_EQ(platform.consoleOutput,
-              std::string("Error saving file. ") + image.modelFileName + "\n")
+              std::string("Error saving file. ") + image.modelFileName + "\n  " + reason + "\n")
         << what;
+    EXPECT_FALSE(platform.lastSaveSaved) << what;
+    EXPECT_EQ(platform.lastSaveReason, reason) << what;
     EXPECT_EQ(readBytes(image.modelFileName), original) << what;
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"model.mdl"}) << what;
 }
@@ -219,7 +209,9 @@ TEST_F(ModelFileTest, FailsInAReadOnlyFolder) {
     ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
     ASSERT_TRUE(mount.makeReadOnly()) << std::strerror(errno);
     image->bytes[200] ^= 0xFF;
-    expectFailedSave(*image, platform, bytes, dir.file("ro"), "read-only folder");
+    expectFailedSave(*image, platform, bytes, dir.file("ro"),
+                     "cannot create a file in " + dir.file("ro/") + ": Read-only file system",
+                     "read-only folder");
 }
 
 TEST_F(ModelFileTest, FailsOnAFullDisk) {
@@ -230,36 +222,50 @@ TEST_F(ModelFileTest, FailsOnAFullDisk) {
     place("small/model.mdl", bytes);
     ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
     image->bytes[200] ^= 0xFF;
-    expectFailedSave(*image, platform, bytes, dir.file("small"), "full disk");
+    expectFailedSave(*image, platform, bytes, dir.file("small"),
+                     "cannot write the new file in " + dir.file("small/") +
+                         ": No space left on device",
+                     "full disk");
 }
 
 struct InjectedFault {
     const char* what;
     void (*inject)(FileCalls&);
+    const char* reason; // after the model's folder
 };
 
 const InjectedFault InjectedFaults[] = {
     {"cannot create the new file",
-     [](FileCalls& c) { c.makeTemporary = [](char*) { return errno = EACCES, -1; }; }},
+     [](FileCalls& c) { c.create = [](int, const char*) { return errno = EACCES, -1; }; },
+     "cannot create a file in F: Permission denied"},
     {"the disk fills at once",
      [](FileCalls& c) {
          c.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; };
-     }},
+     },
+     "cannot write the new file in F: No space left on device"},
     {"the disk fills part way",
      [](FileCalls& c) {
          c.write = [](int fd, const void* data, std::size_t size) -> ssize_t {
              return size > 1000 ? ::write(fd, data, 1000) : (errno = ENOSPC, -1);
          };
-     }},
+     },
+     "cannot write the new file in F: No space left on device"},
     {"a write that stores nothing",
-     [](FileCalls& c) { c.write = [](int, const void*, std::size_t) -> ssize_t { return 0; }; }},
-    {"the sync fails", [](FileCalls& c) { c.sync = [](int) { return errno = EIO, -1; }; }},
+     [](FileCalls& c) { c.write = [](int, const void*, std::size_t) -> ssize_t { return 0; }; },
+     "cannot write the new file in F: No space left on device"},
+    {"the sync fails", [](FileCalls& c) { c.sync = [](int) { return errno = EIO, -1; }; },
+     "cannot sync the new file in F: Input/output error"},
     {"the permission bits cannot be set",
-     [](FileCalls& c) { c.changeMode = [](int, mode_t) { return errno = EPERM, -1; }; }},
+     [](FileCalls& c) { c.changeMode = [](int, mode_t) { return errno = EPERM, -1; }; },
+     "cannot set the permission bits of the new file in F: Operation not permitted"},
     {"the close reports a late write error",
-     [](FileCalls& c) { c.close = [](int fd) { return ::close(fd), errno = EIO, -1; }; }},
+     [](FileCalls& c) { c.close = [](int fd) { return ::close(fd), errno = EIO, -1; }; },
+     "cannot close the new file in F: Input/output error"},
     {"the rename fails",
-     [](FileCalls& c) { c.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; }},
+     [](FileCalls& c) {
+         c.rename = [](int, const char*, const char*) { return errno = EXDEV, -1; };
+     },
+     "cannot put the new file in place of model.mdl in F: Invalid cross-device link"},
 };
 
 TEST_F(ModelFileTest, AnyFailingStepLeavesTheOriginal) {
@@ -270,11 +276,10 @@ TEST_F(ModelFileTest, AnyFailingStepLeavesTheOriginal) {
     for (const InjectedFault& fault : InjectedFaults) {
         FileCalls calls = systemFileCalls();
         fault.inject(calls);
-        platform.replaceOverride = [calls](const char* name, const std::uint8_t* data,
-                                           std::size_t size) {
-            return replaceFileWith(calls, name, data, size);
-        };
-        expectFailedSave(*image, platform, bytes, dir.path(), fault.what);
+        platform.files.calls = calls;
+        std::string reason = fault.reason;
+        reason.replace(reason.find('F'), 1, dir.path() + "/");
+        expectFailedSave(*image, platform, bytes, dir.path(), reason, fault.what);
     }
 }
 
@@ -286,10 +291,7 @@ TEST_F(ModelFileTest, ShortWritesStillSaveTheWholeFile) {
     calls.write = [](int fd, const void* data, std::size_t size) -> ssize_t {
         return ::write(fd, data, std::min<std::size_t>(size, 333));
     };
-    platform.replaceOverride = [calls](const char* name, const std::uint8_t* data,
-                                       std::size_t size) {
-        return replaceFileWith(calls, name, data, size);
-    };
+    platform.files.calls = calls;
     ASSERT_TRUE(saveModelFile(*image, platform));
     EXPECT_EQ(readBytes(path), bytes);
 }

@@ -67,7 +67,7 @@ TEST(RealModels, OpenableFilesLoadPassTheChecksAndSaveBackWhole) {
 
         ASSERT_TRUE(saveModelFile(model->image, platform)) << f.name;
         EXPECT_EQ(readBytes(copy), bytes) << f.name;
-        EXPECT_EQ(platform.consoleOutput, "Loaded " + copy + "\nSaved " + copy + "\n");
+        EXPECT_EQ(platform.consoleOutput, "Saved " + copy + "\n");
     }
 }
 
@@ -79,9 +79,15 @@ TEST(RealModels, OthersAreRefusedWithTheirReasons) {
         LoadOutcome load;
         const char* reason;
     } refusedFiles[] = {
-        {"player.mdl", LoadOutcome::TooLarge, "546260 bytes, more than the 409600 it can hold"},
-        {"flame.mdl", LoadOutcome::Loaded, "its first frame is a group of frames"},
-        {"g_light.mdl", LoadOutcome::Loaded, "751 vertices, more than the 399 it can show"},
+        {"player.mdl", LoadOutcome::TooLarge,
+         "546260 bytes, more than the 409600 it can hold"
+         " (tervok-skin can export and import its skins)"},
+        {"flame.mdl", LoadOutcome::Loaded,
+         "its first frame is a group of frames"
+         " (tervok-skin can export and import its skins)"},
+        {"g_light.mdl", LoadOutcome::Loaded,
+         "751 vertices, more than the 399 it can show"
+         " (tervok-skin can export and import its skins)"},
     };
     for (const Refused& f : refusedFiles) {
         const std::string path = dir + f.name;

@@ -26,6 +26,7 @@ namespace tervok {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::entriesOf;
 using testing::TempDir;
 
 std::string readText(const std::string& path) {
@@ -33,16 +34,6 @@ std::string readText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> entriesOf(const std::string& dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A small file system of its own, where the machine allows one (root only).
@@ -71,6 +62,7 @@ struct Fault {
     bool (*prepare)(const std::string& folder);
     bool (*inflict)(const std::string& folder, const std::string& file);
     bool (*mend)(const std::string& folder, const std::string& file);
+    const char* (*reason)(); // the line after the failed save's
 };
 
 bool plainFolder(const std::string& folder) {
@@ -136,12 +128,21 @@ bool makeFolderAgain(const std::string& folder, const std::string&) {
     return fs::create_directory(folder);
 }
 
+const char* readOnlyReason() {
+    return isRoot() ? "cannot create a file in models/: Read-only file system"
+                    : "cannot create a file in models/: Permission denied";
+}
+
 const Fault Faults[] = {
-    {"ReadOnlyFolder", true, readOnlyPrepare, readOnlyInflict, readOnlyMend},
-    {"FullDisk", true, smallDisk, fillDisk, emptyDisk},
-    {"FileReplacedByAFolder", true, plainFolder, folderInPlace, folderRemoved},
-    {"FileDeleted", false, plainFolder, deleteFile, nothingToMend},
-    {"FolderDeleted", true, plainFolder, deleteFolder, makeFolderAgain},
+    {"ReadOnlyFolder", true, readOnlyPrepare, readOnlyInflict, readOnlyMend, readOnlyReason},
+    {"FullDisk", true, smallDisk, fillDisk, emptyDisk,
+     [] { return "cannot write the new file in models/: No space left on device"; }},
+    {"FileReplacedByAFolder", true, plainFolder, folderInPlace, folderRemoved,
+     [] { return "sample.mdl in models/ is no longer a file: it is a folder"; }},
+    {"FileDeleted", false, plainFolder, deleteFile, nothingToMend, [] { return ""; }},
+    // The folder held since the load is gone; the one made again takes the save.
+    {"FolderDeleted", true, plainFolder, deleteFolder, makeFolderAgain,
+     [] { return "cannot create a file in models/: No such file or directory"; }},
 };
 
 // A stroke across the skin; the first save, meeting the fault; another
@@ -246,8 +247,9 @@ TEST_P(SaveFault, IsReportedTheProgramGoesOnAndTheNextSaveWritesTheWholePaintedF
     // Held again some passes later: the save has been answered and a
     // stroke painted since.
     ASSERT_TRUE(run.atMend()) << run.err();
+    const std::string failed = Failed + "  " + fault.reason() + "\n";
     if (fault.saveFails) {
-        EXPECT_EQ(run.out(), Loaded + Failed);
+        EXPECT_EQ(run.out(), Loaded + failed);
         // Nothing written, nothing left beside it; a file still there is as it was.
         EXPECT_EQ(entriesOf(folder), entriesInFault);
         if (fs::is_regular_file(file)) {
@@ -261,7 +263,7 @@ TEST_P(SaveFault, IsReportedTheProgramGoesOnAndTheNextSaveWritesTheWholePaintedF
     ASSERT_TRUE(run.pastMend());
 
     ASSERT_TRUE(run.endedWell()) << run.err();
-    EXPECT_EQ(run.out(), Loaded + (fault.saveFails ? Failed : Saved) + Saved);
+    EXPECT_EQ(run.out(), Loaded + (fault.saveFails ? failed : Saved) + Saved);
     EXPECT_EQ(run.err(), "");
     EXPECT_EQ(readBytes(file), secondSave);
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"sample.mdl"});

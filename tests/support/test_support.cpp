@@ -1,6 +1,9 @@
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <stdexcept>
 
@@ -45,5 +48,20 @@ std::string writeFixture(const TempDir& dir, const std::string& name,
     }
     return path;
 }
+
+std::vector<std::string> entriesOf(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool makeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }
+
+HangGuard::HangGuard(unsigned seconds) { ::alarm(seconds); }
+HangGuard::~HangGuard() { ::alarm(0); }
 
 } // namespace tervok::testing

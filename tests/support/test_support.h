@@ -34,6 +34,22 @@ std::string sourceDir();
 std::string writeFixture(const TempDir& dir, const std::string& name,
                          const std::vector<std::uint8_t>& bytes);
 
+// A named pipe at path.
+bool makeFifo(const std::string& path);
+
+// The names in a folder, sorted.
+std::vector<std::string> entriesOf(const std::string& dir);
+
+// A hang in an open or a read ends the test program with SIGALRM, a clear
+// failure, instead of holding CI until its own time-out.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds);
+    ~HangGuard();
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
 } // namespace tervok::testing
 
 // Skips the test, saying why, where the real-world models are not beside the project.

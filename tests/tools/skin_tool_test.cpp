@@ -314,16 +314,20 @@ TEST_F(SkinRefusal, ImagesThatCannotBeTheSkin) {
 }
 
 TEST_F(SkinRefusal, ModelsThatTervokRefuses) {
-    expectRefusal({"import", dir.file("none.mdl"), good}, "Cannot find " + dir.file("none.mdl"));
+    expectRefusal({"import", dir.file("none.mdl"), good},
+                  "Cannot find " + dir.file("none.mdl") + "\n  No such file or directory");
     MdlDescription crowded = threeSkinModel(16, 8);
     crowded.frameVertices.resize(400, {{1, 2, 3, 0}});
     crowded.skinVertices.resize(400, {0, 1, 1});
     const std::string refused = testing::writeFixture(dir, "crowded.mdl", buildMdl(crowded));
     const std::vector<std::uint8_t> refusedBytes = readBytes(refused);
-    expectRefusal({"import", refused, good},
-                  "Cannot open " + refused + ": 400 vertices, more than the 399 it can show");
+    expectRefusal({"import", refused, good}, "Cannot open " + refused +
+                                                 ": 400 vertices, more than the 399 it can show"
+                                                 " (tervok-skin can export and import its skins)");
     expectRefusal({"export", refused, dir.file("out.png")},
-                  "Cannot open " + refused + ": 400 vertices, more than the 399 it can show");
+                  "Cannot open " + refused +
+                      ": 400 vertices, more than the 399 it can show"
+                      " (tervok-skin can export and import its skins)");
     EXPECT_EQ(readBytes(refused), refusedBytes);
 
     MdlDescription grouped = threeSkinModel(16, 8);

@@ -62,7 +62,8 @@ TEST(TervokSkinProgram, RefusesWithOneLineOnStandardErrorAndStatus255) {
         {{"import", model, wrong, "2"}, wrong + " is 8x8, but skin 2 of " + model + " is 16x8"},
         {{"import", model, wrong, "4"}, model + " has no skin 4: its skins are 1 to 3"},
         {{"export", model, wrong, "0"}, model + " has no skin 0: its skins are 1 to 3"},
-        {{"import", dir.file("none.mdl"), wrong}, "Cannot find " + dir.file("none.mdl")},
+        {{"import", dir.file("none.mdl"), wrong},
+         "Cannot find " + dir.file("none.mdl") + "\n  No such file or directory"},
         {{"import", model},
          "Usage: tervok-skin export|import MODEL FILE.png [SKIN] "
          "(--help tells more)"},
@@ -76,16 +77,16 @@ TEST(TervokSkinProgram, RefusesWithOneLineOnStandardErrorAndStatus255) {
     }
 }
 
-// The last line tervok prints at start-up for the model, through tervok-replay
-// (its script is never reached when the model is refused).
+// What tervok prints at start-up for the model after "Main mem ok", through
+// tervok-replay (its script is never reached when the model is refused).
 std::string tervokRefusal(const std::string& model, const TempDir& dir) {
     const std::string script = dir.file("unused.script");
     const std::string text = "pass\n";
     EXPECT_TRUE(writeBytes(script, {text.begin(), text.end()}));
     const testing::CommandResult run = runBuilt(ReplayProgram, {model, script}, dir);
     EXPECT_EQ(run.status, 255) << model;
-    const std::size_t lastLine = run.out.rfind('\n', run.out.size() - 2);
-    return run.out.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+    const std::size_t firstLine = run.out.find('\n');
+    return run.out.substr(firstLine == std::string::npos ? 0 : firstLine + 1);
 }
 
 void expectTervoksRefusal(const std::string& model, const TempDir& dir) {

@@ -1,0 +1,91 @@
+#include "model/printable_text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace tervok {
+namespace {
+
+// How many bytes the UTF-8 character at text takes, or 0 where the bytes are
+// not one (a stray continuation byte, an overlong or cut-short sequence, a
+// surrogate, a code point past U+10FFFF). The C1 controls (U+0080..U+009F)
+// count as not printable either: some terminals take them as commands.
+std::size_t utf8Length(const std::uint8_t* text) {
+    const std::uint8_t lead = text[0];
+    std::size_t length;
+    std::uint32_t point;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, point = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, point = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, point = lead & 0x07;
+    } else {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        point = (point << 6) | (text[i] & 0x3F);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid = point >= least[length] && point <= 0x10FFFF &&
+                       !(point >= 0xD800 && point <= 0xDFFF) && point > 0x9F;
+    return valid ? length : 0;
+}
+
+// The escape for one control character, into piece.
+void escapeControl(std::uint8_t byte, char (&piece)[5]) {
+    switch (byte) {
+    case '\n':
+        std::memcpy(piece, "\\n", 3);
+        break;
+    case '\t':
+        std::memcpy(piece, "\\t", 3);
+        break;
+    case '\r':
+        std::memcpy(piece, "\\r", 3);
+        break;
+    case 0x1B:
+        std::memcpy(piece, "\\e", 3);
+        break;
+    default:
+        std::snprintf(piece, sizeof piece, "\\x%02X", byte);
+    }
+}
+
+} // namespace
+
+const char* printable(const char* text, char* out, std::size_t outSize) {
+    if (outSize == 0) {
+        return out;
+    }
+    const auto* at = reinterpret_cast<const std::uint8_t*>(text);
+    std::size_t used = 0;
+    while (*at != 0) {
+        char piece[5];
+        std::size_t length = 1;
+        const char* source = piece;
+        if (*at >= 0x20 && *at < 0x7F) {
+            source = reinterpret_cast<const char*>(at);
+        } else if (*at >= 0x80 && (length = utf8Length(at)) != 0) {
+            source = reinterpret_cast<const char*>(at);
+        } else {
+            length = 1;
+            escapeControl(*at, piece);
+        }
+        const std::size_t pieceLength = source == piece ? std::strlen(piece) : length;
+        if (used + pieceLength >= outSize) {
+            break;
+        }
+        std::memcpy(out + used, source, pieceLength);
+        used += pieceLength;
+        at += length;
+    }
+    out[used] = '\0';
+    return out;
+}
+
+} // namespace tervok
