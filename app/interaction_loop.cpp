@@ -108,13 +108,38 @@ void drawModel(ProgramState& state) {
     }
 }
 
-// Step 9.
-void saveQuestion(ProgramState& state, Platform& platform) {
-    if (keyIs(platform, Scan::S) && promptSave(state, platform) &&
-        saveModelFile(state.model.image, platform)) {
-        rememberSavedSkin(state.savedSkin, state.model);
-        setUnsaved(state, platform, false);
+// Writes the image over the file; on success the file holds the shown skin.
+bool save(ProgramState& state, Platform& platform) {
+    if (!saveModelFile(state.model.image, platform)) {
+        return false;
     }
+    rememberSavedSkin(state.savedSkin, state.model);
+    setUnsaved(state, platform, false);
+    return true;
+}
+
+// Step 9. Gives whether a close request came while the question waited: it
+// is answered at step 10.
+bool saveQuestion(ProgramState& state, Platform& platform) {
+    if (!keyIs(platform, Scan::S)) {
+        return false;
+    }
+    const Answer answer = promptSave(state, platform);
+    if (answer == Answer::Yes) {
+        save(state, platform);
+    }
+    return answer == Answer::Close;
+}
+
+// A close request. With nothing unsaved the program ends at once; else it
+// asks as S does: Y saves and ends, unless the save fails (its message
+// printed, the program goes on); N, a second close or a request to end end
+// it without saving, so that nobody is kept in by the question.
+bool staysOpenAfterClose(ProgramState& state, Platform& platform) {
+    if (!state.loop.unsavedChanges) {
+        return false;
+    }
+    return promptSave(state, platform) == Answer::Yes && !save(state, platform);
 }
 
 // Step 13: the right button alone turns the model by half the pointer's
@@ -149,9 +174,12 @@ bool runPass(ProgramState& state, Platform& platform) {
     toggleKeys(state, platform);
     viewKeys(state.pipeline.view, platform);
     drawModel(state);
-    saveQuestion(state, platform);
-    // A closed window ends the program as Escape does.
-    if (keyIs(platform, Scan::Escape) || platform.quitRequested()) {
+    const bool closeWaiting = saveQuestion(state, platform);
+    // Step 10, and the requests to end that the window and the system make.
+    if (keyIs(platform, Scan::Escape) || platform.endRequested()) {
+        return false;
+    }
+    if ((closeWaiting || platform.quitRequested()) && !staysOpenAfterClose(state, platform)) {
         return false;
     }
     drawColourBar(frame, state.paint.selectedColour);
@@ -173,24 +201,26 @@ void runInteractionLoop(ProgramState& state, Platform& platform) {
     platform.restoreKeyboardHandler();
 }
 
-bool promptSave(ProgramState& state, Platform& platform) {
+Answer promptSave(ProgramState& state, Platform& platform) {
     std::uint8_t* frame = state.buffers.backBuffer;
     state.text.textColour = TextColour;
     state.text.textX = QuestionX;
     state.text.textY = QuestionY;
     drawText(state.text, frame, "Save Mdl Y/N ?");
     platform.presentFrame(frame);
-    // Only Y and N answer; Escape too is ignored. A closed window cannot
-    // answer and counts as no.
+    // Only Y and N answer; Escape too is ignored.
     for (;;) {
         if (keyIs(platform, Scan::Y)) {
-            return true;
+            return Answer::Yes;
         }
         if (keyIs(platform, Scan::N)) {
-            return false;
+            return Answer::No;
+        }
+        if (platform.endRequested()) {
+            return Answer::End;
         }
         if (platform.quitRequested()) {
-            return false;
+            return Answer::Close;
         }
         platform.waitForInput();
     }

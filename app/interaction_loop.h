@@ -7,14 +7,24 @@
 
 namespace tervok {
 
+// How the save question ended.
+enum class Answer {
+    Yes,
+    No,
+    Close, // the user asked to close the window meanwhile
+    End,   // the program must end now (a signal, the end of the input)
+};
+
 // One pass: builds a whole frame and presents it. Gives false, without
-// presenting, when it saw Escape or the window was closed.
+// presenting, when the program is to end: Escape, a request to end, or a
+// window closed with nothing unsaved (else after the save question: Y and a
+// save that worked, N, or a second close).
 bool runPass(ProgramState& state, Platform& platform);
-// Passes until Escape, then restores the keyboard handler.
+// Passes until the program is to end, then restores the keyboard handler.
 void runInteractionLoop(ProgramState& state, Platform& platform);
-// Draws the question over the frame so far, presents it, and waits for Y or N
-// (nothing else answers, Escape included). Gives true for yes; a window
-// closed meanwhile counts as no.
-bool promptSave(ProgramState& state, Platform& platform);
+// Draws the question over the frame so far, presents it, and waits for Y or
+// N; nothing else answers, Escape included, but a close or a request to end
+// ends the wait.
+Answer promptSave(ProgramState& state, Platform& platform);
 
 } // namespace tervok

@@ -83,8 +83,13 @@ public:
     // Called between tests while the program waits for a key (the save question):
     // sleeps a little and lets new bytes arrive.
     virtual void waitForInput() = 0;
-    // The user closed the window: the program ends as on Escape.
+    // The user asked to close the window (its close button, the window
+    // manager): true once for each request. With nothing unsaved the program
+    // ends; otherwise it asks whether to save first.
     virtual bool quitRequested() = 0;
+    // The program must end now, without saving: the system asked it to (a
+    // signal), or its input has ended. Stays true once it is.
+    virtual bool endRequested() { return false; }
 
     // Mouse: the device's reading, once per pass.
     virtual MouseReading readMouse() = 0;

@@ -7,8 +7,9 @@ packages=(
   cmake ninja-build g++ pkg-config python3
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # The window tests: a virtual display, a pointer and keys, and screenshots.
-  xvfb xdotool imagemagick
+  # The window tests: a virtual display, a pointer and keys, and screenshots;
+  # a window manager, which closes a window as a user asks it to (Alt+F4).
+  xvfb xdotool imagemagick openbox
   # The fuzzer.
   clang-14 libclang-rt-14-dev
   # The program in a web browser, and its test in a real headless browser.
@@ -21,9 +22,16 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  # apt must not stop to ask anything: the setting has to reach it through sudo.
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=(env DEBIAN_FRONTEND=noninteractive)
+  elif command -v sudo >/dev/null; then
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
+  else
+    echo "Cannot install ${missing[*]}: not root and no sudo; as root, run: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -66,10 +66,17 @@ void HeadlessPlatform::waitForInput() {
     if (onWait) {
         onWait(*this);
     } else {
-        // Nobody will ever feed another byte: end as a closed window would,
-        // rather than wait for ever.
-        quit = true;
+        // Nobody will ever feed another byte: end rather than wait for ever.
+        ended = true;
     }
+}
+
+bool HeadlessPlatform::quitRequested() {
+    if (closeRequests == 0) {
+        return false;
+    }
+    --closeRequests;
+    return true;
 }
 
 MouseReading HeadlessPlatform::readMouse() {

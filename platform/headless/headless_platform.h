@@ -36,7 +36,10 @@ class HeadlessPlatform : public Platform {
     std::uint8_t scanCode = 0;
     MouseReading mouse = {0, 160, 100};
     long mouseReads = 0;
-    bool quit = false;
+    // Close requests not yet seen by the program, one taken at each look; and
+    // whether the program must end now.
+    int closeRequests = 0;
+    bool ended = false;
 
     // Called after each presented frame, at each wait for input, and as each
     // pass polls the mouse (before the reading is taken), so that a driver can
@@ -72,7 +75,8 @@ class HeadlessPlatform : public Platform {
     void restoreKeyboardHandler() override { keyboardInstalled = false; }
     std::uint8_t lastScanCode() override { return scanCode; }
     void waitForInput() override;
-    bool quitRequested() override { return quit; }
+    bool quitRequested() override;
+    bool endRequested() override { return ended; }
     MouseReading readMouse() override;
 };
 

@@ -87,12 +87,12 @@ void ScriptDriver::fail(int line, std::string message) {
     endRun();
 }
 
-// As Escape and a closed window: the question, if it waits, counts as no,
-// and the pass stops at its Escape step.
+// As Escape: the question, if it waits, ends without a save, and the pass
+// stops at its Escape step.
 void ScriptDriver::endRun() {
     ended_ = true;
     platform_.scanCode = Scan::Escape;
-    platform_.quit = true;
+    platform_.ended = true;
 }
 
 } // namespace tervok

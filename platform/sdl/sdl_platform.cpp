@@ -106,6 +106,9 @@ bool SdlPlatform::setDisplayMode(int mode) {
 // the dummy one). Otherwise only a driver that shows the window to a person
 // may open it: left to itself SDL would fall back to drawing into memory.
 bool SdlPlatform::startVideo() {
+    // SIGINT and SIGTERM end the program without a question (EndSignals),
+    // not as SDL would have them, as a closed window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if (named != nullptr && *named != 0) {
         if (SDL_Init(SDL_INIT_VIDEO) == 0) {
@@ -155,12 +158,14 @@ bool SdlPlatform::openWindow() {
     std::memset(frames_->shown, 0, sizeof frames_->shown);
     lastSurface_ = nullptr;
     wholeWindowStale_ = true;
-    quit_ = false;
+    closeRequests_ = 0;
+    signals_.catchThem();
     clock_.start();
     return true;
 }
 
 void SdlPlatform::closeWindow() {
+    signals_.release();
     if (shadow_ != nullptr) {
         SDL_FreeSurface(shadow_);
         shadow_ = nullptr;
@@ -288,7 +293,7 @@ void SdlPlatform::pumpEvents() {
 void SdlPlatform::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        quit_ = true;
+        ++closeRequests_;
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -378,6 +383,14 @@ void SdlPlatform::waitForInput() {
     if (redrawWanted_) {
         draw(WholeFrame);
     }
+}
+
+bool SdlPlatform::quitRequested() {
+    if (closeRequests_ == 0) {
+        return false;
+    }
+    --closeRequests_;
+    return true;
 }
 
 // ---- Mouse

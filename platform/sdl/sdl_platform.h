@@ -15,6 +15,7 @@
 #include "platform/pure/letterbox.h"
 #include "platform/pure/mouse_latch.h"
 #include "platform/sdl/pass_clock.h"
+#include "platform/system/end_signals.h"
 #include "platform/system/system_files.h"
 
 struct SDL_Window;
@@ -51,7 +52,10 @@ class SdlPlatform final : public Platform {
     void restoreKeyboardHandler() override;
     std::uint8_t lastScanCode() override { return keys_.current(); }
     void waitForInput() override;
-    bool quitRequested() override { return quit_; }
+    bool quitRequested() override;
+    bool endRequested() override { return EndSignals::received() != 0; }
+    // The signal that ended the program, or 0: the process exits with 128 + it.
+    int endSignal() const { return EndSignals::received(); }
 
     MouseReading readMouse() override;
 
@@ -104,7 +108,8 @@ class SdlPlatform final : public Platform {
     int pointerX_ = 0, pointerY_ = 0; // window coordinates
     MouseReading lastMouse_ = {0, 160, 100};
 
-    bool quit_ = false;
+    int closeRequests_ = 0; // not yet seen by the program
+    EndSignals signals_;    // caught while the window is open
     PassClock clock_;
 };
 

@@ -275,12 +275,101 @@ TEST_F(InteractionLoop, WhileTheQuestionWaitsOnlyYAndNAnswer) {
     EXPECT_EQ(fileNow(), fileAtStart);
 }
 
-TEST_F(InteractionLoop, AClosedWindowAnswersNoAndEndsTheProgram) {
+// ---- Closing the window, and the system's requests to end.
+
+// What happens while the question waits, one at each wait: a key byte, or
+constexpr int CloseAgain = -1; // another close request
+constexpr int EndNow = -2;     // a request to end (a signal)
+
+struct CloseCase {
+    const char* what;
+    bool painted;     // a stroke first: the mark is on
+    std::uint8_t key; // the byte in the pass of the close
+    bool saveFails;
+    std::vector<int> waits; // what each wait brings
+    bool staysOpen;
+    bool fileSaved;
+    std::size_t frames; // presented, each showing the question
+};
+
+TEST_F(InteractionLoop, ClosingAsksToSaveOnlyWhileTheMarkIsOn) {
+    const CloseCase cases[] = {
+        {"nothing unsaved: ends at once", false, 0, false, {}, false, false, 0},
+        {"Y saves, then ends", true, 0, false, {Scan::Y}, false, true, 1},
+        {"N ends unsaved", true, 0, false, {Scan::N}, false, false, 1},
+        {"a second close ends unsaved", true, 0, false, {CloseAgain}, false, false, 1},
+        {"Escape does not answer", true, 0, false, {Scan::Escape, Scan::N}, false, false, 1},
+        {"a failed save keeps it open", true, 0, true, {Scan::Y}, true, false, 2},
+        {"a request to end ends unsaved", true, 0, false, {EndNow}, false, false, 1},
+        {"a close while S asks asks again",
+         true,
+         Scan::S,
+         false,
+         {CloseAgain, Scan::Y},
+         false,
+         true,
+         2},
+        {"a close while S asks, nothing unsaved",
+         false,
+         Scan::S,
+         false,
+         {CloseAgain},
+         false,
+         false,
+         1},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        state = std::make_unique<ProgramState>();
+        platform = std::make_unique<HeadlessPlatform>();
+        SetUp();
+        if (c.painted) {
+            paintAStroke();
+        }
+        if (c.saveFails) {
+            platform->replaceOverride = [](const char*, const std::uint8_t*, std::size_t) {
+                return false;
+            };
+        }
+        platform->onWait = [waits = c.waits, next = std::size_t{0}](HeadlessPlatform& p) mutable {
+            ASSERT_LT(next, waits.size()) << "the question waited for more";
+            const int what = waits[next++];
+            if (what == CloseAgain) {
+                ++p.closeRequests;
+            } else if (what == EndNow) {
+                p.ended = true;
+            } else {
+                p.scanCode = static_cast<std::uint8_t>(what);
+            }
+        };
+        presented.clear();
+        platform->closeRequests = c.key == Scan::S ? 0 : 1;
+        EXPECT_EQ(pass(c.key), c.staysOpen);
+
+        EXPECT_EQ(presented.size(), c.frames);
+        for (const Frame& frame : presented) {
+            EXPECT_EQ(frame, withQuestion(frame));
+        }
+        EXPECT_EQ(fileNow() != fileAtStart, c.fileSaved);
+        if (c.fileSaved) {
+            EXPECT_TRUE(platform->consoleOutput.ends_with("Saved " + path + "\n"));
+        }
+        if (c.saveFails) {
+            EXPECT_TRUE(platform->consoleOutput.ends_with("Error saving file. " + path + "\n"));
+            EXPECT_TRUE(platform->unsavedShown);
+            EXPECT_TRUE(pass(0)) << "the program goes on after a failed save";
+        }
+    }
+}
+
+TEST_F(InteractionLoop, ARequestToEndEndsAtOnceWithoutAsking) {
     paintAStroke();
-    platform->onWait = [](HeadlessPlatform& p) { p.quit = true; };
-    presented.clear();
-    EXPECT_FALSE(pass(Scan::S));
-    EXPECT_EQ(presented.size(), 1u); // the question only
+    platform->onWait = [](HeadlessPlatform&) { FAIL() << "a question was asked"; };
+    const long framesBefore = platform->framesPresented;
+    platform->ended = true;
+    platform->closeRequests = 1;
+    EXPECT_FALSE(pass(0));
+    EXPECT_EQ(platform->framesPresented, framesBefore);
     EXPECT_EQ(fileNow(), fileAtStart);
 }
 

@@ -5,8 +5,11 @@
 
 #include "platform/sdl/sdl_platform.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -281,7 +284,7 @@ TEST_F(SdlWindow, MapsThePointerToFramePixelsAndLatchesShortClicks) {
     EXPECT_EQ(mouse.y, 100);
 }
 
-TEST_F(SdlWindow, ClosingTheWindowAsksTheProgramToEnd) {
+TEST_F(SdlWindow, EachCloseOfTheWindowIsOneRequestToTheProgram) {
     open();
     EXPECT_FALSE(platform.quitRequested());
     SDL_Event quit{};
@@ -289,6 +292,31 @@ TEST_F(SdlWindow, ClosingTheWindowAsksTheProgramToEnd) {
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     platform.waitForInput(); // as the save question does
     EXPECT_TRUE(platform.quitRequested());
+    EXPECT_FALSE(platform.quitRequested()) << "one close, one request";
+
+    // Two closes before the program looks: the second ends its question.
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    platform.presentFrame(frame.data());
+    EXPECT_TRUE(platform.quitRequested());
+    EXPECT_TRUE(platform.quitRequested());
+    EXPECT_FALSE(platform.quitRequested());
+    EXPECT_FALSE(platform.endRequested());
+}
+
+TEST_F(SdlWindow, ASignalWhileTheWindowIsOpenAsksTheProgramToEnd) {
+    struct sigaction before = {};
+    sigaction(SIGHUP, nullptr, &before);
+    open();
+    EXPECT_FALSE(platform.endRequested());
+    ASSERT_EQ(std::raise(SIGHUP), 0); // caught: the test goes on
+    EXPECT_TRUE(platform.endRequested());
+    EXPECT_EQ(platform.endSignal(), SIGHUP);
+    EXPECT_FALSE(platform.quitRequested()) << "a signal is no close of the window";
+    platform.setDisplayMode(TextMode);
+    struct sigaction now = {};
+    sigaction(SIGHUP, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, before.sa_handler) << "the previous handler is back";
 }
 
 TEST_F(SdlWindow, SaysSoWhereNoDisplayCanBeOpened) {
