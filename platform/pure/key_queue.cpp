@@ -6,6 +6,8 @@ namespace {
 constexpr std::uint8_t ArrivedMidPass = 0;
 constexpr std::uint8_t ArrivedAtBoundary = 1;
 constexpr std::uint8_t WholePassSeen = 2;
+// Set in a release code, clear in the make code of the same key.
+constexpr std::uint8_t ReleaseBit = 0x80;
 
 } // namespace
 
@@ -20,10 +22,22 @@ void KeyQueue::push(std::uint8_t byte) {
         return;
     }
     if (count_ == Capacity) {
-        return;
+        makeRoom();
     }
     ring_[(head_ + count_) % Capacity] = byte;
     ++count_;
+}
+
+// The newest byte is what the keyboard last said of its key, so it always
+// gets in: the oldest go instead, a whole tap at once where the oldest two
+// are one key's press and release.
+void KeyQueue::makeRoom() {
+    const std::uint8_t oldest = ring_[head_];
+    const std::uint8_t next = ring_[(head_ + 1) % Capacity];
+    const bool tap = (oldest & ReleaseBit) == 0 && next == (oldest | ReleaseBit);
+    const int dropped = tap ? 2 : 1;
+    head_ = (head_ + dropped) % Capacity;
+    count_ -= dropped;
 }
 
 void KeyQueue::pushRepeat(std::uint8_t make) {

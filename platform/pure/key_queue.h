@@ -29,12 +29,15 @@ class KeyQueue {
     std::uint8_t current() const { return current_; }
     int waiting() const { return count_; }
 
-    // Bytes beyond this many waiting are dropped (a burst far longer than any
-    // hand or tool types between two passes).
+    // Bytes beyond this many waiting push the oldest out (a burst far longer
+    // than any hand or tool types between two passes): whatever the flood,
+    // the last byte the keyboard sent is the last one current, so no key
+    // stays held after its release.
     static constexpr int Capacity = 64;
 
   private:
     void makeCurrent(std::uint8_t byte, std::uint8_t age);
+    void makeRoom();
 
     std::uint8_t current_ = 0;
     // Pass boundaries the current byte has been through, counting one for a

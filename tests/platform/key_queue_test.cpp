@@ -95,22 +95,92 @@ TEST(KeyQueue, AWaitWithNothingWaitingChangesNothing) {
     EXPECT_EQ(keys.current(), 0x1F);
 }
 
-TEST(KeyQueue, KeepsTheFirstBytesOfAnOverlongBurstInOrder) {
+// Passes until nothing waits; gives how many it took.
+int drain(KeyQueue& keys) {
+    int passes = 0;
+    while (keys.waiting() > 0 && passes < 10 * KeyQueue::Capacity) {
+        keys.advancePass();
+        ++passes;
+    }
+    keys.advancePass();
+    return passes;
+}
+
+constexpr std::uint8_t Up = 0x48, Left = 0x4B, Release = 0x80;
+
+struct FloodCase {
+    const char* what;
+    int taps;
+    int bytesPerPass; // how many arrive between two passes; 0 for one burst
+};
+
+const FloodCase FloodCases[] = {
+    {"100 taps in one burst", 100, 0},       {"200 taps in one burst", 200, 0},
+    {"1,000 taps in one burst", 1000, 0},    {"200 taps, 3 bytes a pass", 200, 3},
+    {"1,000 taps, 5 bytes a pass", 1000, 5},
+};
+
+TEST(KeyQueue, AfterAnyFloodOfTapsTheKeyIsUp) {
+    for (const FloodCase& c : FloodCases) {
+        KeyQueue keys;
+        int sent = 0;
+        for (int i = 0; i < c.taps; ++i) {
+            for (std::uint8_t byte : {Up, std::uint8_t(Up | Release)}) {
+                keys.push(byte);
+                if (c.bytesPerPass > 0 && ++sent % c.bytesPerPass == 0) {
+                    keys.advancePass();
+                }
+            }
+        }
+        EXPECT_LE(drain(keys), KeyQueue::Capacity + 1) << c.what;
+        EXPECT_EQ(keys.current(), Up | Release) << c.what;
+        EXPECT_EQ(keys.waiting(), 0) << c.what;
+    }
+}
+
+TEST(KeyQueue, AReleaseArrivingAtAFullQueueStillGetsIn) {
     KeyQueue keys;
-    // One byte becomes current, Capacity wait, the rest are dropped.
+    keys.push(Up); // current: Up is held
+    // A held Left's repeats would not queue; distinct presses do.
+    for (int i = 0; i < KeyQueue::Capacity; ++i) {
+        keys.push(static_cast<std::uint8_t>(0x10 + i % 16));
+    }
+    ASSERT_EQ(keys.waiting(), KeyQueue::Capacity);
+    keys.push(Up | Release);
+    EXPECT_EQ(keys.waiting(), KeyQueue::Capacity);
+    drain(keys);
+    EXPECT_EQ(keys.current(), Up | Release);
+}
+
+TEST(KeyQueue, AFullQueueDropsTheOldestBytesAndKeepsTheNewestInOrder) {
+    KeyQueue keys;
+    keys.push(1);
+    // Bytes 2.. are no press-and-release pairs, so they go one at a time.
     const int burst = KeyQueue::Capacity + 10;
-    for (int i = 1; i <= burst; ++i) {
+    for (int i = 2; i <= burst + 1; ++i) {
         keys.push(static_cast<std::uint8_t>(i));
     }
     EXPECT_EQ(keys.waiting(), KeyQueue::Capacity);
-    for (int i = 1; i <= KeyQueue::Capacity + 1; ++i) {
-        keys.advancePass();
-        ASSERT_EQ(keys.current(), i) << "pass " << i;
-    }
     keys.advancePass();
-    EXPECT_EQ(keys.current(), KeyQueue::Capacity + 1);
-    EXPECT_EQ(keys.waiting(), 0);
+    ASSERT_EQ(keys.current(), 1) << "owed the rest of its pass";
+    for (int i = burst + 2 - KeyQueue::Capacity; i <= burst + 1; ++i) {
+        keys.advancePass();
+        ASSERT_EQ(keys.current(), i);
+    }
+    // A tap at the head of a full queue goes whole, its release with it.
+    run("| |", keys);
+    keys.push(0x30);
+    keys.push(Left);
+    keys.push(Left | Release);
+    for (int i = 0; i < KeyQueue::Capacity - 2; ++i) {
+        keys.push(0x20);
+    }
+    keys.push(0x21);
+    EXPECT_EQ(keys.waiting(), KeyQueue::Capacity - 1);
+    run("| |", keys);
+    EXPECT_EQ(keys.current(), 0x20);
     // The ring wraps cleanly for the next burst.
+    drain(keys);
     run("11 91 12 92 | | | |", keys);
     EXPECT_EQ(keys.current(), 0x92);
 }

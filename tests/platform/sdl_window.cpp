@@ -176,6 +176,18 @@ TEST_F(SdlWindow, KeyEventsBecomeScanCodesHeldForAPassEach) {
     EXPECT_EQ(platform.lastScanCode(), 72 + 0x80);
 }
 
+TEST_F(SdlWindow, AFloodOfTapsEndsWithTheKeyUp) {
+    open();
+    for (int tap = 0; tap < 1000; ++tap) {
+        pushKey(SDL_SCANCODE_UP, true);
+        pushKey(SDL_SCANCODE_UP, false);
+    }
+    for (int pass = 0; pass < KeyQueue::Capacity + 3; ++pass) {
+        platform.presentFrame(frame.data());
+    }
+    EXPECT_EQ(platform.lastScanCode(), 72 + 0x80);
+}
+
 TEST_F(SdlWindow, WhileTheProgramWaitsEachWaitGivesTheNextKey) {
     open();
     pushKey(SDL_SCANCODE_S, true);
