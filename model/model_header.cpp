@@ -5,7 +5,10 @@
 namespace tervok {
 
 void parseModelHeader(const ModelImage& image, ModelHeader& header) {
-    const std::uint8_t* at = image.bytes;
+    parseModelHeader(image.bytes, header);
+}
+
+void parseModelHeader(const std::uint8_t* at, ModelHeader& header) {
     header.ID = readInt32(at + 0);
     header.Version = readInt32(at + 4);
     header.Scalex = readFloat32(at + 8);

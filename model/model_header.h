@@ -27,5 +27,7 @@ struct ModelHeader {
 
 // Copies offsets 0 to 75 of the image; validates nothing.
 void parseModelHeader(const ModelImage& image, ModelHeader& header);
+// The same from the first 76 of `ModelHeaderBytes` bytes at `at`.
+void parseModelHeader(const std::uint8_t* at, ModelHeader& header);
 
 } // namespace tervok

@@ -3,6 +3,7 @@
 // so that each pixel keeps its palette index; read back as indices where the
 // file is indexed, else as RGBA.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +12,23 @@
 
 namespace tervok {
 
-// width × height palette indices, rows top to bottom, written as an 8-bit
-// indexed PNG whose 256 colours are the palette widened to eight bits.
-// Gives false, with no file left behind, where it cannot be written.
+// A text chunk: a keyword and its text, Latin-1.
+struct PngText {
+    std::string keyword;
+    std::string text;
+};
+
+// width × height palette indices, rows top to bottom, as the bytes of an
+// 8-bit indexed PNG whose 256 colours are the palette widened to eight bits,
+// the texts stored before the pixels. Empty where it cannot be made.
+std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width, int height,
+                                           const PaletteTable& palette,
+                                           const std::vector<PngText>& texts = {});
+
+// The same image written over the file at path as a model is saved (a new
+// file beside it, synced, renamed over it), or to standard output for "-".
+// Gives false where it cannot be written, the old file then kept as it was
+// and no new one left behind.
 bool writeIndexedPng(const char* path, const std::uint8_t* pixels, int width, int height,
                      const PaletteTable& palette);
 
@@ -28,10 +43,35 @@ struct PngImage {
     std::vector<PngColour> palette; // the file's palette, where indexed
     // indexed: one index per pixel; otherwise four bytes per pixel, R G B A.
     std::vector<std::uint8_t> pixels;
+    std::vector<PngText> texts; // those stored before the pixels
 };
 
-// Reads a PNG file. On failure gives false with a one-line reason in `error`
-// (the file cannot be opened, is not a PNG file, or is damaged or truncated).
+struct PngReadLimits {
+    // The size the image must have, compared with its header before a pixel
+    // is decoded; 0 and 0 take any size up to 16384 a side.
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    // The most the decoder may hold at once, its own tables and zlib's
+    // window included; an image that needs more is refused.
+    std::size_t decoderBytes = std::size_t{64} << 20;
+};
+
+enum class PngRead {
+    Ok,
+    Failed,    // the reason in `error`
+    OtherSize, // the header's size, in image.width and image.height, is not the one asked for
+};
+
+// Reads a PNG file, or decodes one held in memory (`name` only names it in
+// messages). A failure gives a one-line reason in `error`: the file cannot be
+// opened or is not a regular file, is not a PNG file, is damaged or
+// truncated, or needs more memory than the limits allow.
+PngRead readPngImage(const char* path, PngImage& image, std::string& error,
+                     const PngReadLimits& limits);
+PngRead decodePngImage(const std::uint8_t* data, std::size_t size, const char* name,
+                       PngImage& image, std::string& error, const PngReadLimits& limits);
+
+// Any size, with the default limits.
 bool readPngImage(const char* path, PngImage& image, std::string& error);
 
 } // namespace tervok

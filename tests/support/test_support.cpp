@@ -40,6 +40,15 @@ std::string sharedModelsDir() {
     return fs::is_directory(dir, ec) ? fs::weakly_canonical(dir).string() : std::string();
 }
 
+std::vector<std::string> folderEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string writeFixture(const TempDir& dir, const std::string& name,
                          const std::vector<std::uint8_t>& bytes) {
     std::string path = dir.file(name);

@@ -30,6 +30,9 @@ private:
 std::string sharedModelsDir();
 std::string sourceDir();
 
+// The names in a folder, sorted: to see that nothing was left behind.
+std::vector<std::string> folderEntries(const std::string& dir);
+
 // Writes the description's bytes into dir and gives the path.
 std::string writeFixture(const TempDir& dir, const std::string& name,
                          const std::vector<std::uint8_t>& bytes);

@@ -10,7 +10,6 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "platform/headless/headless_platform.h"
 #include "screen/palette.h"
 #include "tests/support/test_support.h"
 #include "tools/mdl_writer.h"
@@ -25,6 +24,23 @@ inline std::vector<std::uint8_t> skinPattern(int width, int height, int seed) {
         pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 11 + seed * 53);
     }
     return pixels;
+}
+
+// A skin record that is a group of pictures: its count, one interval per
+// picture, then the pictures; to go after a group word of 1.
+inline std::vector<std::uint8_t> skinGroup(const std::vector<std::vector<std::uint8_t>>& pictures) {
+    std::vector<std::uint8_t> record;
+    const auto count = static_cast<std::uint32_t>(pictures.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        record.push_back(static_cast<std::uint8_t>(count >> shift));
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        record.insert(record.end(), {0xCD, 0xCC, 0x4C, 0x3E}); // 0.2 s
+    }
+    for (const auto& picture : pictures) {
+        record.insert(record.end(), picture.begin(), picture.end());
+    }
+    return record;
 }
 
 // The small model with three skins of different patterns.
@@ -116,21 +132,14 @@ struct SkinToolRun {
 };
 
 // The tool run in this process, on the real file system.
-inline SkinToolRun runSkinTool(const std::vector<std::string>& arguments,
-                               HeadlessPlatform* platform = nullptr) {
+inline SkinToolRun runSkinTool(const std::vector<std::string>& arguments) {
     std::vector<const char*> argv = {"tervok-skin"};
     for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());
     }
     argv.push_back(nullptr);
-    std::unique_ptr<HeadlessPlatform> own;
-    if (platform == nullptr) {
-        own = std::make_unique<HeadlessPlatform>();
-        platform = own.get();
-    }
     SkinToolRun run;
-    run.status =
-        tervok::runSkinTool(static_cast<int>(argv.size() - 1), argv.data(), *platform, run.output);
+    run.status = tervok::runSkinTool(static_cast<int>(argv.size() - 1), argv.data(), run.output);
     return run;
 }
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "model/model_image.h"
@@ -31,45 +34,6 @@ std::vector<std::uint8_t> pngIndices(const std::string& path, int width, int hei
     EXPECT_EQ(image.width, width);
     EXPECT_EQ(image.height, height);
     return image.pixels;
-}
-
-std::vector<std::string> folderEntries(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Each skin out and back in: the file must come back byte for byte.
-void expectRoundTrip(const std::string& original, int skins) {
-    TempDir dir;
-    const std::string model = dir.file("model.mdl");
-    const std::vector<std::uint8_t> bytes = readBytes(original);
-    ASSERT_FALSE(bytes.empty()) << original;
-    ASSERT_TRUE(writeBytes(model, bytes));
-    for (int skin = 1; skin <= skins; ++skin) {
-        const std::string png = dir.file("skin" + std::to_string(skin) + ".png");
-        const std::string number = std::to_string(skin);
-        const auto exported = runSkinTool({"export", model, png, number});
-        ASSERT_EQ(exported.status, 0) << exported.output.error;
-        const auto imported = runSkinTool({"import", model, png, number});
-        ASSERT_EQ(imported.status, 0) << imported.output.error;
-        EXPECT_EQ(imported.output.report, "Skin " + number + " of " + model + " from " + png +
-                                              ": palette indices taken as they are\nSaved " +
-                                              model + "\n");
-        EXPECT_EQ(readBytes(model), bytes) << "skin " << skin;
-    }
-}
-
-TEST(SkinRoundTrip, GivesBackTheSampleByteForByte) {
-    expectRoundTrip(testing::sourceDir() + "/samples/sample.mdl", 1);
-}
-
-TEST(SkinRoundTrip, GivesBackArmorByteForByteThroughEachOfItsSkins) {
-    TERVOK_REQUIRE_SHARED_MODELS();
-    expectRoundTrip(testing::sharedModelsDir() + "/armor.mdl", 3);
 }
 
 TEST(SkinExport, WritesTheWholeSkinOfThatNumberWithTheProgramsPalette) {
@@ -117,7 +81,7 @@ TEST(SkinImport, ChangesOnlyThePixelsOfThatSkin) {
     description.skins[2] = painted;
     EXPECT_EQ(readBytes(model), buildMdl(description));
     // Nothing is left beside it: the new file was renamed over the model.
-    EXPECT_EQ(folderEntries(dir), (std::vector<std::string>{"m.mdl", "new.png"}));
+    EXPECT_EQ(testing::folderEntries(dir.path()), (std::vector<std::string>{"m.mdl", "new.png"}));
 }
 
 TEST(SkinImport, TakesTheIndicesOfAShortenedProgramPalette) {
@@ -152,26 +116,31 @@ Imported importImage(const TempDir& dir, int width, int height, const std::strin
 }
 
 TEST(SkinImport, GivesAnRgbImageOfPaletteColoursTheSameIndices) {
-    // Every entry once; where entries share a colour, the first of them.
+    // Every entry once; where entries share a colour, the index the skin has
+    // there where it is one of them, else the first of them.
     TempDir dir;
     std::vector<std::uint8_t> rgb;
     std::vector<std::uint8_t> expected;
     const std::vector<std::uint8_t> colours = programColours();
+    const std::vector<std::uint8_t> current = skinPattern(16, 16, 1);
+    auto sameColour = [&](int a, int b) {
+        return std::equal(colours.begin() + 3 * a, colours.begin() + 3 * a + 3,
+                          colours.begin() + 3 * b);
+    };
     for (int i = 0; i < 256; ++i) {
         rgb.insert(rgb.end(), colours.begin() + 3 * i, colours.begin() + 3 * i + 3);
         int first = 0;
-        while (!std::equal(colours.begin() + 3 * first, colours.begin() + 3 * first + 3,
-                           colours.begin() + 3 * i)) {
+        while (!sameColour(first, i)) {
             ++first;
         }
-        expected.push_back(static_cast<std::uint8_t>(first));
+        expected.push_back(sameColour(current[i], i) ? current[i] : static_cast<std::uint8_t>(first));
     }
     ASSERT_TRUE(writePng(dir.file("rgb.png"), 16, 16, PNG_FORMAT_RGB, rgb));
     const Imported imported = importImage(dir, 16, 16, dir.file("rgb.png"));
     EXPECT_EQ(imported.skin, expected);
-    EXPECT_EQ(imported.report, "0 of 256 pixels had no exact palette colour and took the "
-                               "nearest\nSaved " +
-                                   dir.file("m.mdl") + "\n");
+    EXPECT_NE(imported.report.find(" pixels changed, 0 of them to the nearest"),
+              std::string::npos)
+        << imported.report;
     // Most entries are the first of their colour and keep their own index.
     EXPECT_EQ(imported.skin[17], 17);
     EXPECT_EQ(imported.skin[250], 250);
@@ -199,7 +168,7 @@ TEST(SkinImport, MapsOffPaletteColoursToTheNearestEntry) {
     const Imported imported = importImage(dir, count, 1, dir.file("rgba.png"));
     EXPECT_EQ(imported.skin, expected);
     EXPECT_EQ(imported.report.substr(0, imported.report.find('\n')),
-              "7 of 9 pixels had no exact palette colour and took the nearest");
+              "9 of 9 pixels changed, 7 of them to the nearest colour (none exact)");
 }
 
 TEST(SkinImport, MapsGreyAndOtherPalettes) {
@@ -207,7 +176,7 @@ TEST(SkinImport, MapsGreyAndOtherPalettes) {
     ASSERT_TRUE(writePng(dir.file("grey.png"), 4, 1, PNG_FORMAT_GRAY, {0, 12, 128, 255}));
     Imported imported = importImage(dir, 4, 1, dir.file("grey.png"));
     EXPECT_EQ(imported.skin, (std::vector<std::uint8_t>{0, 1, 8, 224}));
-    EXPECT_EQ(imported.report.substr(0, 2), "1 ");
+    EXPECT_NE(imported.report.find(", 1 of them"), std::string::npos) << imported.report;
 
     // The program's palette back to front: every pixel an exact colour.
     std::vector<std::uint8_t> reversed;
@@ -219,7 +188,7 @@ TEST(SkinImport, MapsGreyAndOtherPalettes) {
                                  {255 - 17, 255 - 250, 255 - 254, 255 - 48}, reversed));
     imported = importImage(dir, 4, 1, dir.file("reversed.png"));
     EXPECT_EQ(imported.skin, (std::vector<std::uint8_t>{17, 250, 224, 0}));
-    EXPECT_EQ(imported.report.substr(0, 2), "0 ");
+    EXPECT_NE(imported.report.find(", 0 of them"), std::string::npos) << imported.report;
 }
 
 } // namespace
@@ -240,15 +209,14 @@ class SkinRefusal : public ::testing::Test {
 
     // The run fails with exactly this line and leaves the model and the
     // folder as they were.
-    void expectRefusal(const std::vector<std::string>& arguments, const std::string& line,
-                       HeadlessPlatform* platform = nullptr) {
-        const std::vector<std::string> before = folderEntries(dir);
-        const auto run = runSkinTool(arguments, platform);
+    void expectRefusal(const std::vector<std::string>& arguments, const std::string& line) {
+        const std::vector<std::string> before = testing::folderEntries(dir.path());
+        const auto run = runSkinTool(arguments);
         EXPECT_EQ(run.status, SkinToolFailure);
         EXPECT_EQ(run.output.error, line + "\n");
         EXPECT_EQ(run.output.report, "");
         EXPECT_EQ(readBytes(model), original);
-        EXPECT_EQ(folderEntries(dir), before);
+        EXPECT_EQ(testing::folderEntries(dir.path()), before);
     }
 
     std::string writeDamaged(const std::string& name, std::size_t keep, std::size_t flip = 0) {
@@ -274,8 +242,12 @@ TEST_F(SkinRefusal, SkinNumbersOutsideTheModel) {
                   model + " has no skin 99999999999999999999: its skins are 1 to 3");
     expectRefusal({"export", model, dir.file("out.png"), "4"},
                   model + " has no skin 4: its skins are 1 to 3");
-    expectRefusal({"import", model, good, "2x"}, "Skin number \"2x\" is not a whole number");
-    expectRefusal({"import", model, good, ""}, "Skin number \"\" is not a whole number");
+    for (const char* bad : {"2x", "", "1.", ".1", "1.2.3", "1.x"}) {
+        expectRefusal({"import", model, good, bad},
+                      std::string("Skin \"") + bad + "\" is neither a skin number K nor a picture K.P");
+    }
+    expectRefusal({"export", model, dir.file("out.png"), "2.2"}, "Skin 2 of " + model +
+                  " is a single picture: it has no picture 2");
 
     const std::string single = testing::writeFixture(dir, "one.mdl", buildMdl(simpleModel()));
     const std::vector<std::uint8_t> singleBytes = readBytes(single);
@@ -313,39 +285,49 @@ TEST_F(SkinRefusal, ImagesThatCannotBeTheSkin) {
                   pastPalette + " is damaged: pixel (3, 1) uses colour 2 of a palette of 2");
 }
 
-TEST_F(SkinRefusal, ModelsThatTervokRefuses) {
+TEST_F(SkinRefusal, ModelsWhoseSkinsDoNotLieWithinTheFile) {
     expectRefusal({"import", dir.file("none.mdl"), good},
-                  "Cannot find " + dir.file("none.mdl") + "\n  No such file or directory");
-    MdlDescription crowded = threeSkinModel(16, 8);
-    crowded.frameVertices.resize(400, {{1, 2, 3, 0}});
-    crowded.skinVertices.resize(400, {0, 1, 1});
-    const std::string refused = testing::writeFixture(dir, "crowded.mdl", buildMdl(crowded));
-    const std::vector<std::uint8_t> refusedBytes = readBytes(refused);
-    expectRefusal({"import", refused, good}, "Cannot open " + refused +
-                                                 ": 400 vertices, more than the 399 it can show"
-                                                 " (tervok-skin can export and import its skins)");
-    expectRefusal({"export", refused, dir.file("out.png")},
-                  "Cannot open " + refused +
-                      ": 400 vertices, more than the 399 it can show"
-                      " (tervok-skin can export and import its skins)");
-    EXPECT_EQ(readBytes(refused), refusedBytes);
-
-    MdlDescription grouped = threeSkinModel(16, 8);
-    grouped.skinGroups[2] = 1;
-    const std::string group = testing::writeFixture(dir, "group.mdl", buildMdl(grouped));
-    expectRefusal({"export", group, dir.file("out.png"), "3"},
-                  "Cannot open " + group + ": skin 3 of 3 is a group of skins");
-    expectRefusal({"import", std::string(ModelFileNameBytes, 'm'), good},
-                  "File name too long: 4096 characters, at most 4095");
+                  "Cannot open " + dir.file("none.mdl") + ": No such file or directory");
+    expectRefusal({"export", dir.path(), dir.file("out.png")},
+                  "Cannot open " + dir.path() + ": it is a folder");
+    // Skin 3 runs 10 bytes past the end of the file.
+    std::vector<std::uint8_t> cut = original;
+    cut.resize(84 + 3 * (4 + 16 * 8) - 10);
+    const std::string damaged = testing::writeFixture(dir, "cut.mdl", cut);
+    expectRefusal({"import", damaged, good, "1"},
+                  "Cannot open " + damaged + ": " + std::to_string(cut.size()) +
+                      " bytes, shorter than the " + std::to_string(cut.size() + 10) +
+                      " that skin 3 of 3 needs");
+    EXPECT_EQ(readBytes(damaged), cut);
+    const std::string shortHeader =
+        testing::writeFixture(dir, "short.mdl", std::vector<std::uint8_t>(original.begin(),
+                                                                          original.begin() + 83));
+    expectRefusal({"export", shortHeader, dir.file("out.png")},
+                  "Cannot open " + shortHeader + ": 83 bytes, shorter than the 84-byte header");
+    MdlDescription lying = threeSkinModel(16, 8);
+    lying.skinGroups[1] = 1; // a group whose count is the first pixels: far past the end
+    const std::string group = testing::writeFixture(dir, "lying.mdl", buildMdl(lying));
+    const auto run = runSkinTool({"export", group, dir.file("out.png"), "1"});
+    EXPECT_EQ(run.status, SkinToolFailure);
+    EXPECT_NE(run.output.error.find("that skin 2 of 3 needs"), std::string::npos)
+        << run.output.error;
 }
 
-TEST_F(SkinRefusal, FilesThatCannotBeWritten) {
-    HeadlessPlatform platform;
-    platform.replaceOverride = [](const char*, const std::uint8_t*, std::size_t) { return false; };
-    expectRefusal({"import", model, good, "2"}, "Error saving file. " + model, &platform);
+TEST_F(SkinRefusal, OutputsThatAreTheModelOrCannotBeWritten) {
+    expectRefusal({"export", model, model}, "Cannot write " + model + ": it is the model file itself");
+    ASSERT_EQ(::symlink(model.c_str(), dir.file("link.png").c_str()), 0);
+    expectRefusal({"export", model, dir.file("link.png")},
+                  "Cannot write " + dir.file("link.png") + ": it is the model file itself");
+    ASSERT_EQ(::unlink(dir.file("link.png").c_str()), 0);
 
     const std::string nowhere = dir.file("no-such-folder/out.png");
-    expectRefusal({"export", model, nowhere}, "Cannot write " + nowhere);
+    expectRefusal({"export", model, nowhere},
+                  "Cannot write " + nowhere + ": cannot open the folder " + dir.file("no-such-folder/") +
+                      ": No such file or directory");
+    ASSERT_EQ(::mkdir(dir.file("folder.png").c_str(), 0755), 0);
+    expectRefusal({"export", model, dir.file("folder.png")},
+                  "Cannot write " + dir.file("folder.png") + ": it is a folder");
+    ASSERT_EQ(::rmdir(dir.file("folder.png").c_str()), 0);
 
     MdlDescription empty = threeSkinModel(0, 8);
     const std::string emptyModel = testing::writeFixture(dir, "empty.mdl", buildMdl(empty));
@@ -355,14 +337,15 @@ TEST_F(SkinRefusal, FilesThatCannotBeWritten) {
 
 TEST(SkinToolCommandLine, ExplainsItselfAndRefusesWhatItCannotRead) {
     const std::string usage =
-        "Usage: tervok-skin export|import MODEL FILE.png [SKIN] (--help tells more)\n";
+        "Usage: tervok-skin export|import|mesh|info|paint MODEL ... (--help tells more)\n";
     const std::vector<std::vector<std::string>> wrong = {
         {},
         {"export"},
         {"export", "m.mdl"},
-        {"paint", "m.mdl", "s.png"},
+        {"draw", "m.mdl", "s.png"},
         {"import", "m.mdl", "s.png", "1", "extra"},
-        {"--help", "export"},
+        {"info"},
+        {"info", "m.mdl", "1"},
     };
     for (const auto& arguments : wrong) {
         const auto run = runSkinTool(arguments);
@@ -373,9 +356,17 @@ TEST(SkinToolCommandLine, ExplainsItselfAndRefusesWhatItCannotRead) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.error, "");
     EXPECT_EQ(help.output.report.rfind("Usage: tervok-skin export MODEL OUT.png [SKIN]\n"
-                                       "       tervok-skin import MODEL IN.png [SKIN]\n",
+                                       "       tervok-skin import MODEL IN.png [SKIN] "
+                                       "[--no-fullbright]\n",
                                        0),
               0u);
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"export", "m.mdl", "o.png", "--scale", "2"},
+             {"import", "m.mdl", "i.png", "--frame", "2"}}) {
+        const auto run = runSkinTool(bad);
+        EXPECT_EQ(run.status, SkinToolFailure);
+        EXPECT_EQ(run.output.error, "tervok-skin " + bad[0] + " has no option " + bad[3] + "\n");
+    }
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST(TervokSkinProgram, ReportsARoundTripOnStandardOutput) {
     const testing::CommandResult imported = runBuilt(SkinProgram, {"import", model, png, "3"}, dir);
     EXPECT_EQ(imported.status, 0);
     EXPECT_EQ(imported.out, "Skin 3 of " + model + " from " + png +
-                                ": palette indices taken as they are\nSaved " + model + "\n");
+                                ": 0 of 128 pixels changed\n" + model + " left as it was\n");
     EXPECT_EQ(imported.err, "");
     EXPECT_EQ(readBytes(model), original);
 }
@@ -63,10 +63,10 @@ TEST(TervokSkinProgram, RefusesWithOneLineOnStandardErrorAndStatus255) {
         {{"import", model, wrong, "4"}, model + " has no skin 4: its skins are 1 to 3"},
         {{"export", model, wrong, "0"}, model + " has no skin 0: its skins are 1 to 3"},
         {{"import", dir.file("none.mdl"), wrong},
-         "Cannot find " + dir.file("none.mdl") + "\n  No such file or directory"},
+         "Cannot open " + dir.file("none.mdl") + ": No such file or directory"},
         {{"import", model},
-         "Usage: tervok-skin export|import MODEL FILE.png [SKIN] "
-         "(--help tells more)"},
+         "Usage: tervok-skin export|import|mesh|info|paint MODEL ... (--help tells more)"},
+        {{"export", model, model}, "Cannot write " + model + ": it is the model file itself"},
     };
     for (const Case& c : cases) {
         const testing::CommandResult run = runBuilt(SkinProgram, c.arguments, dir);
@@ -89,37 +89,56 @@ std::string tervokRefusal(const std::string& model, const TempDir& dir) {
     return run.out.substr(firstLine == std::string::npos ? 0 : firstLine + 1);
 }
 
-void expectTervoksRefusal(const std::string& model, const TempDir& dir) {
+// tervok-skin info names the reason tervok gives, and still exports the skin.
+void expectInfoOfTervoksRefusal(const std::string& model, const TempDir& dir) {
     const std::string refusal = tervokRefusal(model, dir);
-    ASSERT_NE(refusal, "Loaded " + model + "\n") << "tervok opens " << model;
-    const testing::CommandResult run = runBuilt(SkinProgram, {"export", model, dir.file("out.png")}, dir);
-    EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(run.err, refusal);
-    EXPECT_EQ(run.out, "");
+    const std::string prefix = "Cannot open " + model + ": ";
+    ASSERT_EQ(refusal.rfind(prefix, 0), 0u) << refusal;
+    std::string reason = refusal.substr(prefix.size(), refusal.size() - prefix.size() - 1);
+    reason = reason.substr(0, reason.find(" (tervok-skin"));
+    const testing::CommandResult info = runBuilt(SkinProgram, {"info", model}, dir);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("\ntervok:     cannot show it (" + reason + ")\n"), std::string::npos)
+        << info.out;
+    const testing::CommandResult run =
+        runBuilt(SkinProgram, {"export", model, dir.file("out.png")}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
-TEST(TervokSkinProgram, RefusesTheModelsTervokRefusesWithItsMessage) {
+TEST(TervokSkinProgram, InfoTellsWhyTervokCannotShowAModelAndServesItAll) {
     TERVOK_REQUIRE_REPLAY();
     TempDir dir;
     MdlDescription grouped = testing::threeSkinModel(16, 8);
-    grouped.skinGroups[1] = 2;
+    grouped.skinGroups[1] = 1;
+    grouped.skins[1] = testing::skinGroup({testing::skinPattern(16, 8, 4)});
     MdlDescription wide = simpleModel(321, 2);
-    MdlDescription whole = simpleModel();
-    std::vector<std::uint8_t> cut = buildMdl(whole);
+    std::vector<std::uint8_t> cut = buildMdl(simpleModel());
     cut.resize(cut.size() - 20);
-    expectTervoksRefusal(testing::writeFixture(dir, "grouped.mdl", buildMdl(grouped)), dir);
-    expectTervoksRefusal(testing::writeFixture(dir, "wide.mdl", buildMdl(wide)), dir);
-    expectTervoksRefusal(testing::writeFixture(dir, "cut.mdl", cut), dir);
-    expectTervoksRefusal(dir.file("none.mdl"), dir);
+    expectInfoOfTervoksRefusal(testing::writeFixture(dir, "grouped.mdl", buildMdl(grouped)), dir);
+    expectInfoOfTervoksRefusal(testing::writeFixture(dir, "wide.mdl", buildMdl(wide)), dir);
+    expectInfoOfTervoksRefusal(testing::writeFixture(dir, "cut.mdl", cut), dir);
 }
 
-TEST(TervokSkinProgram, RefusesTheRealModelsTervokRefusesWithItsMessage) {
+TEST(TervokSkinProgram, InfoOfTheRealModelsTervokCannotShow) {
     TERVOK_REQUIRE_SHARED_MODELS();
     TERVOK_REQUIRE_REPLAY();
     TempDir dir;
     for (const char* name : {"player.mdl", "flame.mdl", "g_light.mdl"}) {
-        expectTervoksRefusal(testing::sharedModelsDir() + "/" + name, dir);
+        expectInfoOfTervoksRefusal(testing::sharedModelsDir() + "/" + name, dir);
     }
+}
+
+TEST(TervokSkinProgram, InfoOfTheSample) {
+    TempDir dir;
+    const testing::CommandResult info =
+        runBuilt(SkinProgram, {"info", testing::sourceDir() + "/samples/sample.mdl"}, dir);
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.out.substr(info.out.find("\nsize")), "\nsize:       11140 bytes\n"
+                                                        "skins:      1 of 128x64\n"
+                                                        "vertices:   61\n"
+                                                        "triangles:  116\n"
+                                                        "frames:     1 (1 single)\n"
+                                                        "tervok:     opens\n");
 }
 
 TEST(TervokSkinProgram, PrintsItsHelp) {

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/replay_script.h"
 #include "platform/headless/script_driver.h"
+#include "platform/system/output_file.h"
 #include "tools/replay/shot_file.h"
 
 namespace {
@@ -37,6 +38,7 @@ void reportScriptError(const char* script, const tervok::ScriptError& error) {
 
 int main(int argc, char** argv) {
     using namespace tervok;
+    letOverlongWritesFail();
     if (argc != 3) {
         std::fputs("Usage: tervok-replay MODEL SCRIPT\n", stderr);
         return FailureStatus;

@@ -8,7 +8,9 @@
 
 namespace tervok {
 
-// Gives false, with no file left behind, where it cannot be written.
+// Written as a model is saved: a new file beside it, synced, renamed over
+// it. Gives false where it cannot be written, the old file then kept as it
+// was and no new one left behind.
 bool writeShotFile(const std::string& file, const std::uint8_t* frame);
 
 } // namespace tervok

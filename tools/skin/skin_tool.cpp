@@ -1,217 +1,193 @@
 #include "tools/skin/skin_tool.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <vector>
 
-#include "model/model.h"
-#include "model/model_checks.h"
-#include "model/model_file.h"
-#include "model/model_header.h"
-#include "platform/png/png_image.h"
-#include "screen/palette.h"
-#include "tools/skin/skin_transfer.h"
+#include "platform/system/output_file.h"
+#include "tools/skin/text_format.h"
 
 namespace tervok {
 namespace {
 
 constexpr char HelpText[] =
     "Usage: tervok-skin export MODEL OUT.png [SKIN]\n"
-    "       tervok-skin import MODEL IN.png [SKIN]\n"
+    "       tervok-skin import MODEL IN.png [SKIN] [--no-fullbright]\n"
+    "       tervok-skin mesh MODEL OUT.png [SKIN] [--scale N]\n"
+    "       tervok-skin info MODEL\n"
+    "       tervok-skin paint MODEL [SKIN] [--frame F]\n"
     "\n"
-    "Takes a skin of the MDL file MODEL out to a PNG image, or puts one back in.\n"
-    "SKIN is the skin's number, 1 for the first (the default).\n"
+    "Works on the skins of the MDL file MODEL, of any size and any counts.\n"
+    "SKIN is the skin's number, 1 for the first (the default); K.P is picture\n"
+    "P of skin K where skin K is a group of pictures (K alone: its picture 1).\n"
     "\n"
-    "export  writes the whole skin as an 8-bit indexed PNG of the skin's size,\n"
-    "        with tervok's palette.\n"
-    "import  replaces the skin's pixels by the image's and saves MODEL in place\n"
-    "        (a new file beside it, synced, then renamed over it); no other byte\n"
-    "        of the file changes. The image must be exactly the skin's size. An\n"
-    "        indexed image with tervok's palette gives its indices as they are;\n"
-    "        any other image (another palette, grey, RGB, RGBA) takes for each\n"
-    "        pixel the nearest palette colour, alpha ignored, and the count of\n"
-    "        pixels without an exact match is shown.\n"
+    "export  writes the skin as an 8-bit indexed PNG of the skin's size, with\n"
+    "        tervok's palette; OUT.png - writes it to standard output.\n"
+    "import  puts the image's pixels into the skin and saves MODEL; no other\n"
+    "        byte of the file changes. The image must be of the skin's size.\n"
+    "        An indexed image with tervok's palette gives its indices as they\n"
+    "        are; any other (another palette, grey, RGB, RGBA) gives each pixel\n"
+    "        the palette entry nearest its colour, alpha ignored. Where several\n"
+    "        entries are equally near, the index the pixel has keeps its place,\n"
+    "        else the lowest wins. Tells how many pixels changed and how many\n"
+    "        of those had no exact colour.\n"
+    "        --no-fullbright: a pixel that changes takes no index from 224 on\n"
+    "        (the always-bright colours) unless it had that index before.\n"
+    "mesh    writes the skin map to paint over: the skin with every triangle's\n"
+    "        outline at its skin coordinates and the skin vertices as dots, as\n"
+    "        the textured view lays the skin on (seam vertices of back faces\n"
+    "        half the skin's width to the right); --scale N (1 to 8) enlarges\n"
+    "        it. For reference only: importing it is refused.\n"
+    "info    tells what the file holds and whether tervok can show it.\n"
+    "paint   opens tervok on the skin, seen on frame F (--frame F, a single\n"
+    "        frame; the first by default). What tervok saves goes back into\n"
+    "        that skin of MODEL; nothing else of it changes. tervok works on a\n"
+    "        temporary copy beside MODEL, removed when it ends.\n"
+    "        --replay SCRIPT runs tervok without a window, as tervok-replay.\n"
     "\n"
-    "A model that tervok refuses is refused with tervok's message. On any error\n"
-    "one line says what went wrong and where, the model is left as it was, and\n"
-    "the exit status is 255 (-1).\n"
-    "\n"
-    "To see a skin on the model and paint it there: tervok MODEL.\n";
+    "Every file is written as tervok saves a model: a new file beside it,\n"
+    "synced, then renamed over it. On any error one line says what went wrong,\n"
+    "the files are left as they were, and the exit status is 255 (-1).\n";
 
 constexpr char UsageLine[] =
-    "Usage: tervok-skin export|import MODEL FILE.png [SKIN] (--help tells more)\n";
+    "Usage: tervok-skin export|import|mesh|info|paint MODEL ... (--help tells more)\n";
 
-__attribute__((format(printf, 1, 2))) std::string format(const char* pattern, ...) {
-    std::va_list values;
-    va_start(values, pattern);
-    std::va_list again;
-    va_copy(again, values);
-    const int length = std::vsnprintf(nullptr, 0, pattern, values);
-    va_end(values);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, pattern, again);
-    va_end(again);
-    return text;
-}
-
-struct SkinCommand {
-    bool importing = false;
-    const char* modelName = nullptr;
-    const char* pngName = nullptr;
-    const char* skinText = "1";
-    long long skin = 1;
+struct Verb {
+    const char* name;
+    std::size_t positional; // the files, then at most one SKIN
+    bool takesSkin;
 };
 
-// Whole decimal numbers only: "2x" or "" would otherwise pass for a number.
-// One too large to hold stays out of range as the largest there is.
-bool parseSkinNumber(const char* text, long long& number) {
-    if (*text == '\0' || std::strchr("+-0123456789", *text) == nullptr) {
+constexpr Verb Verbs[] = {
+    {"export", 2, true}, {"import", 2, true}, {"mesh", 2, true}, {"info", 1, false},
+};
+
+const Verb* findVerb(const char* name) {
+    for (const Verb& verb : Verbs) {
+        if (std::strcmp(verb.name, name) == 0) {
+            return &verb;
+        }
+    }
+    return nullptr;
+}
+
+bool parseNumber(const char* text, long long low, long long high, long long& number) {
+    if (text == nullptr || *text == '\0' || std::strchr("+-0123456789", *text) == nullptr) {
         return false;
     }
     char* end = nullptr;
     number = std::strtoll(text, &end, 10);
-    return end != text && *end == '\0';
+    return *end == '\0' && number >= low && number <= high;
 }
 
-bool parseCommand(int argc, const char* const* argv, SkinCommand& command, std::string& error) {
-    if (argc < 4 || argc > 5) {
-        error = UsageLine;
-        return false;
-    }
-    const bool exporting = std::strcmp(argv[1], "export") == 0;
-    command.importing = std::strcmp(argv[1], "import") == 0;
-    if (!exporting && !command.importing) {
-        error = UsageLine;
-        return false;
-    }
-    command.modelName = argv[2];
-    command.pngName = argv[3];
-    if (argc == 5) {
-        command.skinText = argv[4];
-        if (!parseSkinNumber(command.skinText, command.skin)) {
-            error = format("Skin number \"%s\" is not a whole number\n", command.skinText);
-            return false;
-        }
-    }
-    return true;
-}
-
-// Load, parse and check as tervok does at start-up, with its messages; the
-// "Loaded" line of a load that went well is not a result worth showing here.
-bool loadCheckedModel(const char* name, Model& model, HeadlessPlatform& platform,
-                      std::string& error) {
-    const std::size_t length = std::strlen(name);
-    if (length >= ModelFileNameBytes) {
-        error = format("File name too long: %zu characters, at most %zu\n", length,
-                       ModelFileNameBytes - 1);
-        return false;
-    }
-    std::memcpy(model.image.modelFileName, name, length + 1);
-    platform.consoleOutput.clear();
-    if (loadModelFile(model.image, platform) != LoadOutcome::Loaded) {
-        error = platform.consoleOutput;
-        return false;
-    }
-    parseModelHeader(model.image, model.header);
-    char message[ModelFileNameBytes + 256];
-    if (const char* refusal = checkModel(model, message, sizeof message)) {
-        error = refusal;
-        return false;
-    }
-    return true;
-}
-
-bool checkSkinNumber(const SkinCommand& command, const Model& model, std::string& error) {
-    const std::int32_t skins = model.header.Numskins;
-    if (command.skin >= 1 && command.skin <= skins) {
+// One option and its value, where the command has it.
+bool parseOption(const Verb& verb, int argc, const char* const* argv, int& i,
+                 SkinCommand& command, std::string& error) {
+    const char* option = argv[i];
+    const std::string name = verb.name;
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    long long number = 0;
+    if (name == "import" && std::strcmp(option, "--no-fullbright") == 0) {
+        command.noFullbright = true;
         return true;
     }
-    error = skins == 1
-                ? format("%s has no skin %s: it has 1 skin\n", command.modelName, command.skinText)
-                : format("%s has no skin %s: its skins are 1 to %d\n", command.modelName,
-                         command.skinText, skins);
+    if (name == "mesh" && std::strcmp(option, "--scale") == 0) {
+        ++i;
+        if (!parseNumber(value, 1, 8, number)) {
+            error = "--scale takes a whole number from 1 to 8\n";
+            return false;
+        }
+        command.scale = static_cast<int>(number);
+        return true;
+    }
+    if (name == "paint" && std::strcmp(option, "--frame") == 0) {
+        ++i;
+        if (!parseNumber(value, 1, 0x7FFFFFFF, number)) {
+            error = "--frame takes a frame number, 1 for the first\n";
+            return false;
+        }
+        command.frame = number;
+        return true;
+    }
+    if (name == "paint" && std::strcmp(option, "--replay") == 0 && value != nullptr) {
+        command.replay = argv[++i];
+        return true;
+    }
+    error = format("tervok-skin %s has no option %s\n", verb.name, option);
     return false;
 }
 
-int exportSkin(const SkinCommand& command, const Model& model, SkinToolOutput& output) {
-    const ModelHeader& header = model.header;
-    if (header.Skinwidth == 0 || header.Skinheight == 0) {
-        output.error = format("Skin %lld of %s is %dx%d: no pixels to write\n", command.skin,
-                              command.modelName, header.Skinwidth, header.Skinheight);
-        return SkinToolFailure;
-    }
-    const std::uint8_t* pixels =
-        model.image.bytes + skinPixelsOffset(header, static_cast<std::int32_t>(command.skin));
-    if (!writeIndexedPng(command.pngName, pixels, header.Skinwidth, header.Skinheight, Palette)) {
-        output.error = format("Cannot write %s\n", command.pngName);
-        return SkinToolFailure;
-    }
-    output.report = format("Skin %lld of %s (%dx%d) written to %s\n", command.skin,
-                           command.modelName, header.Skinwidth, header.Skinheight, command.pngName);
-    return 0;
-}
-
-// The image as the skin's new pixels, or the reason it cannot be.
-bool readSkinImage(const SkinCommand& command, const ModelHeader& header, PngImage& image,
-                   std::string& error) {
-    if (!readPngImage(command.pngName, image, error)) {
-        error += "\n";
+bool takePositional(const Verb& verb, std::vector<const char*>& positional,
+                    SkinCommand& command, std::string& error) {
+    const std::size_t most = verb.positional + (verb.takesSkin ? 1 : 0);
+    if (positional.size() < verb.positional || positional.size() > most) {
+        error = UsageLine;
         return false;
     }
-    if (image.width != header.Skinwidth || image.height != header.Skinheight) {
-        error = format("%s is %dx%d, but skin %lld of %s is %dx%d\n", command.pngName, image.width,
-                       image.height, command.skin, command.modelName, header.Skinwidth,
-                       header.Skinheight);
-        return false;
-    }
-    const long past = firstIndexPastPalette(image);
-    if (past >= 0) {
-        error = format("%s is damaged: pixel (%ld, %ld) uses colour %d of a palette of %zu\n",
-                       command.pngName, past % image.width, past / image.width,
-                       image.pixels[static_cast<std::size_t>(past)], image.palette.size());
+    command.modelName = positional[0];
+    command.pngName = verb.positional > 1 ? positional[1] : nullptr;
+    if (positional.size() > verb.positional &&
+        !parseSkinAddress(positional[verb.positional], command.address)) {
+        error = format("Skin \"%s\" is neither a skin number K nor a picture K.P\n",
+                       positional[verb.positional]);
         return false;
     }
     return true;
 }
 
-int importSkin(const SkinCommand& command, Model& model, HeadlessPlatform& platform,
-               SkinToolOutput& output) {
-    const ModelHeader& header = model.header;
-    PngImage image;
-    if (!readSkinImage(command, header, image, output.error)) {
-        return SkinToolFailure;
+bool parseCommand(int argc, const char* const* argv, SkinCommand& command, std::string& error) {
+    const Verb* verb = argc >= 2 ? findVerb(argv[1]) : nullptr;
+    if (verb == nullptr) {
+        error = UsageLine;
+        return false;
     }
-    const bool asTheyAre = image.indexed && paletteMatches(image.palette, Palette);
-    std::uint8_t* pixels =
-        model.image.bytes + skinPixelsOffset(header, static_cast<std::int32_t>(command.skin));
-    const long inexact = imageToSkinPixels(image, Palette, pixels);
+    command.verb = verb->name;
+    std::vector<const char*> positional;
+    for (int i = 2; i < argc; ++i) {
+        // "-" is standard output, a name like any other here.
+        if (argv[i][0] == '-' && argv[i][1] == '-') {
+            if (!parseOption(*verb, argc, argv, i, command, error)) {
+                return false;
+            }
+        } else {
+            positional.push_back(argv[i]);
+        }
+    }
+    return takePositional(*verb, positional, command, error);
+}
 
-    platform.consoleOutput.clear();
-    if (!saveModelFile(model.image, platform)) {
-        output.error = platform.consoleOutput;
-        return SkinToolFailure;
+bool asksForHelp(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            return true;
+        }
     }
-    const long count = static_cast<long>(header.Skinwidth) * header.Skinheight;
-    if (asTheyAre) {
-        output.report = format("Skin %lld of %s from %s: palette indices taken as they are\n",
-                               command.skin, command.modelName, command.pngName);
-    } else {
-        output.report = format("Skin %lld of %s from %s: %ld of %ld pixels had no exact "
-                               "palette colour and took the nearest\n",
-                               command.skin, command.modelName, command.pngName, inexact, count);
-    }
-    output.report += platform.consoleOutput;
-    return 0;
+    return false;
 }
 
 } // namespace
 
-int runSkinTool(int argc, const char* const* argv, HeadlessPlatform& platform,
-                SkinToolOutput& output) {
+bool loadSkinTarget(const SkinCommand& command, SkinTarget& target, std::string& error) {
+    return loadSkinFile(command.modelName, target.file, error) &&
+           findSkinPicture(target.file, command.address, target.picture, error);
+}
+
+bool checkOutputIsNotModel(const SkinCommand& command, std::string& error) {
+    if (isStandardOutput(command.pngName)) {
+        return true;
+    }
+    if (std::strcmp(command.pngName, command.modelName) == 0 ||
+        sameFileOnDisk(command.pngName, command.modelName)) {
+        error = format("Cannot write %s: it is the model file itself\n", command.pngName);
+        return false;
+    }
+    return true;
+}
+
+int runSkinTool(int argc, const char* const* argv, SkinToolOutput& output,
+                const TervokRunner& runTervok) {
     output = SkinToolOutput{};
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    if (asksForHelp(argc, argv)) {
         output.report = HelpText;
         return 0;
     }
@@ -219,14 +195,17 @@ int runSkinTool(int argc, const char* const* argv, HeadlessPlatform& platform,
     if (!parseCommand(argc, argv, command, output.error)) {
         return SkinToolFailure;
     }
-    // The image store alone is 400 KB: too large for the stack.
-    auto model = std::make_unique<Model>();
-    if (!loadCheckedModel(command.modelName, *model, platform, output.error) ||
-        !checkSkinNumber(command, *model, output.error)) {
-        return SkinToolFailure;
+    if (command.verb == "export") {
+        return exportSkin(command, output);
     }
-    return command.importing ? importSkin(command, *model, platform, output)
-                             : exportSkin(command, *model, output);
+    if (command.verb == "import") {
+        return importSkin(command, output);
+    }
+    (void)runTervok;
+    if (command.verb == "mesh") {
+        return drawSkinMap(command, output);
+    }
+    return describeModel(command, output);
 }
 
 } // namespace tervok

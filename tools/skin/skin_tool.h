@@ -1,30 +1,25 @@
 #pragma once
-// tervok-skin: a skin of a model file out to a PNG image and back in.
+// tervok-skin: a model's skins out to PNG images and back in, the skin map
+// that painters work from, what a model file holds, and a skin painted in
+// tervok on any frame.
 //
 //   tervok-skin export MODEL OUT.png [SKIN]
-//   tervok-skin import MODEL IN.png [SKIN]
+//   tervok-skin import MODEL IN.png [SKIN] [--no-fullbright]
+//   tervok-skin mesh MODEL OUT.png [SKIN] [--scale N]
+//   tervok-skin info MODEL
+//   tervok-skin paint MODEL [SKIN] [--frame F]
 //
-// The model passes the same start-up checks as in tervok and is refused with
-// the same message. An import changes no byte of the file but the skin's
-// pixels and saves it as tervok does; any failure leaves the file untouched.
+// Only what a command needs is checked; tervok's limits for showing a model
+// do not apply. Every file written is written as tervok saves a model: a new
+// file beside it, synced, renamed over it; any failure leaves it untouched.
 
-#include <string>
-
-#include "platform/headless/headless_platform.h"
+#include "tools/skin/skin_command.h"
 
 namespace tervok {
 
-inline constexpr int SkinToolFailure = -1;
-
-struct SkinToolOutput {
-    std::string report; // what was done, for standard output
-    std::string error;  // the one line of a failure, for standard error
-};
-
-// Runs the tool on its command line (argv[0] the program's name), the model
-// file read and saved through the platform. Gives the exit status: 0, or
-// SkinToolFailure with the reason in output.error.
-int runSkinTool(int argc, const char* const* argv, HeadlessPlatform& platform,
-                SkinToolOutput& output);
+// Runs the tool on its command line (argv[0] the program's name). Gives the
+// exit status: 0, or SkinToolFailure with the reason in output.error.
+int runSkinTool(int argc, const char* const* argv, SkinToolOutput& output,
+                const TervokRunner& runTervok = {});
 
 } // namespace tervok

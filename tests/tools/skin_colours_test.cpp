@@ -1,6 +1,7 @@
-// Where each skin lies in the file, and how colours become palette indices.
+// How colours become palette indices: the nearest entry, the tie rule that
+// keeps an index where it is as good as any, and the always-bright range.
 
-#include "tools/skin/skin_transfer.h"
+#include "tools/skin/skin_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,8 @@ namespace {
 
 using testing::programColours;
 
-TEST(SkinPixelsOffset, StepsOverEachSkinAndItsGroupWord) {
-    struct Case {
-        std::int32_t width, height, skin;
-        std::int64_t offset;
-    } cases[] = {
-        {200, 200, 1, 88},                             // after the header and the first group word
-        {200, 200, 2, 40092},                          // 88 + 40,000 pixels + the next group word
-        {200, 200, 3, 80096}, {16, 260, 2, 88 + 4164}, // a skin taller than the screen counts whole
-        {0, 7, 3, 96},                                 // empty skins still have their group words
-    };
-    for (const Case& c : cases) {
-        ModelHeader header;
-        header.Skinwidth = c.width;
-        header.Skinheight = c.height;
-        EXPECT_EQ(skinPixelsOffset(header, c.skin), c.offset)
-            << c.width << "x" << c.height << " skin " << c.skin;
-    }
-}
-
-TEST(NearestPaletteEntry, TakesTheNearestColourAndTheLowestIndexOfATie) {
+// 255 is a pink that none of these colours is near: it is never among the equals.
+TEST(MatchColour, TakesTheNearestColourAndTheLowestIndexOfATie) {
     struct Case {
         std::uint8_t red, green, blue;
         int index;
@@ -48,9 +31,44 @@ TEST(NearestPaletteEntry, TakesTheNearestColourAndTheLowestIndexOfATie) {
         {10, 10, 10, 1, false},                            // as near to 32 and 223
     };
     for (const Case& c : cases) {
-        const PaletteMatch match = nearestPaletteEntry(c.red, c.green, c.blue, Palette);
+        const PaletteMatch match = matchColour(c.red, c.green, c.blue, 255, false, Palette);
         EXPECT_EQ(match.index, c.index) << int(c.red) << " " << int(c.green) << " " << int(c.blue);
         EXPECT_EQ(match.exact, c.exact) << int(c.red) << " " << int(c.green) << " " << int(c.blue);
+    }
+}
+
+TEST(MatchColour, KeepsAnIndexAmongEqualsInItsPlace) {
+    struct Case {
+        std::uint8_t red, green, blue;
+        std::uint8_t current;
+        bool noFullbright;
+        int index;
+        bool exact;
+    } cases[] = {
+        {255, 255, 255, 254, false, 254, true}, // white at 254 stays at 254, not 224
+        {255, 255, 255, 233, false, 233, true}, // nor does 233 move
+        {255, 255, 255, 15, false, 224, true},  // a newly painted white: the lowest
+        {0, 0, 0, 48, false, 48, true},         // black at 48 stays
+        {0, 0, 0, 7, false, 0, true},           // the lowest black
+        {0, 90, 0, 187, false, 187, false},     // equally near 55 and 187: 187 stays
+        {0, 90, 0, 3, false, 55, false},        // else the lower
+        // Keeping out of the always-bright range: only a pixel that changes.
+        {255, 255, 255, 240, true, 240, true},
+        {255, 255, 255, 15, true, 15, false}, // the nearest below 224 is where it is
+        {215, 0, 0, 250, true, 250, true},
+        {215, 0, 0, 3, true, 79, false},
+    };
+    for (const Case& c : cases) {
+        const PaletteMatch match =
+            matchColour(c.red, c.green, c.blue, c.current, c.noFullbright, Palette);
+        const std::string what = std::to_string(c.red) + " " + std::to_string(c.green) + " " +
+                                 std::to_string(c.blue) + " at " + std::to_string(c.current) +
+                                 (c.noFullbright ? " without fullbright" : "");
+        EXPECT_EQ(match.index, c.index) << what;
+        EXPECT_EQ(match.exact, c.exact) << what;
+        if (c.noFullbright && match.index != c.current) {
+            EXPECT_LT(match.index, FirstFullbright) << what;
+        }
     }
 }
 
@@ -96,15 +114,30 @@ TEST(ImageToSkinPixels, KeepsTheIndicesOfTheProgramsPalette) {
     // would become 0 and 224.
     const PngImage image = indexedImage({48, 254, 0, 224, 17}, programColours());
     std::uint8_t skin[5] = {};
-    EXPECT_EQ(imageToSkinPixels(image, Palette, skin), 0);
+    const SkinChanges changes = imageToSkinPixels(image, false, Palette, skin);
+    EXPECT_EQ(changes.changed, 4);
+    EXPECT_EQ(changes.inexact, 0);
     EXPECT_EQ(std::vector<std::uint8_t>(skin, skin + 5), image.pixels);
+
+    // Without fullbright: 254 and 224 were not there before, so they move
+    // below 224; a 254 that was there stays.
+    std::uint8_t kept[5] = {48, 254, 0, 100, 17};
+    imageToSkinPixels(image, true, Palette, kept);
+    EXPECT_EQ(kept[1], 254);
+    std::uint8_t moved[5] = {};
+    imageToSkinPixels(image, true, Palette, moved);
+    EXPECT_LT(moved[1], FirstFullbright);
+    EXPECT_LT(moved[3], FirstFullbright);
+    EXPECT_EQ(moved[0], 48);
 }
 
 TEST(ImageToSkinPixels, MapsTheColoursOfAnotherPalette) {
     // Entry 0 white, 1 off the palette, 2 the red of 250.
     const PngImage image = indexedImage({0, 1, 2, 1, 0}, {255, 255, 255, 0, 90, 0, 215, 0, 0});
     std::uint8_t skin[5] = {};
-    EXPECT_EQ(imageToSkinPixels(image, Palette, skin), 2);
+    const SkinChanges changes = imageToSkinPixels(image, false, Palette, skin);
+    EXPECT_EQ(changes.changed, 5);
+    EXPECT_EQ(changes.inexact, 2);
     const std::vector<std::uint8_t> expected = {224, 55, 250, 55, 224};
     EXPECT_EQ(std::vector<std::uint8_t>(skin, skin + 5), expected);
 }
@@ -115,7 +148,9 @@ TEST(ImageToSkinPixels, MapsRgbaIgnoringAlpha) {
     image.height = 1;
     image.pixels = {215, 0, 0, 0, 6, 6, 6, 255, 255, 255, 255, 17};
     std::uint8_t skin[3] = {};
-    EXPECT_EQ(imageToSkinPixels(image, Palette, skin), 1);
+    const SkinChanges changes = imageToSkinPixels(image, false, Palette, skin);
+    EXPECT_EQ(changes.changed, 3);
+    EXPECT_EQ(changes.inexact, 1);
     const std::vector<std::uint8_t> expected = {250, 191, 224};
     EXPECT_EQ(std::vector<std::uint8_t>(skin, skin + 3), expected);
 }

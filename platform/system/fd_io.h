@@ -1,0 +1,18 @@
+#pragma once
+// Whole reads and writes on an open file descriptor: interrupted and short
+// transfers go on until everything is through.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tervok {
+
+// Reads until the end of the file or until `size` bytes are in; gives the
+// count, or -1 on an error.
+long readUpTo(int fd, std::uint8_t* dest, std::size_t size);
+
+// Writes all `size` bytes; false on an error (errno tells which) or where a
+// write stores nothing.
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size);
+
+} // namespace tervok

@@ -1,0 +1,81 @@
+#include "platform/system/file_bytes.h"
+
+#include "platform/system/fd_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tervok {
+namespace {
+
+const char* kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "it is a pipe (FIFO), not a file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket, not a file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device, not a file";
+    }
+    return "it is not a regular file";
+}
+
+bool readOpenFile(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes,
+                  std::string& reason) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = kindOfFile(info.st_mode);
+        return false;
+    }
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > limit) {
+        reason = std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
+                 " that are read";
+        return false;
+    }
+    // One byte of room more shows a file that grew since the size was taken.
+    bytes.assign(static_cast<std::size_t>(size) + 1, 0);
+    const long got = readUpTo(fd, bytes.data(), bytes.size());
+    if (got < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(got) > size) {
+        reason = "it grew while it was read";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+} // namespace
+
+bool readFileBytes(const char* name, std::size_t limit, std::vector<std::uint8_t>& bytes,
+                   std::string& reason) {
+    bytes.clear();
+    // Without O_NONBLOCK the open of a FIFO waits for a writer.
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool read = readOpenFile(fd, limit, bytes, reason);
+    ::close(fd);
+    if (!read) {
+        bytes.clear();
+    }
+    return read;
+}
+
+} // namespace tervok

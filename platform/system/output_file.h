@@ -1,0 +1,31 @@
+#pragma once
+// Where the tools' output files go: written as the model is, a new file
+// beside the target, synced and renamed over it, so that a failure leaves the
+// old file byte for byte and no new one behind; or to standard output.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tervok {
+
+// The name that stands for standard output.
+bool isStandardOutput(const char* name);
+
+// Writes the bytes to standard output for "-", into a FIFO of that name as
+// a stream, else over the file of that name by the sound save. Any other
+// name that is there and is not a regular file (a folder, a device, a
+// socket) is refused and left as it is. On failure gives false with the
+// reason in `reason`.
+bool writeOutputFile(const char* name, const std::uint8_t* data, std::size_t size,
+                     std::string& reason);
+
+// Whether both names lead to one file on disk, links followed; false where
+// either is not there.
+bool sameFileOnDisk(const char* first, const char* second);
+
+// A write past the limit of `ulimit -f` then fails as any other write does,
+// with the old file kept, instead of ending the process by its signal.
+void letOverlongWritesFail();
+
+} // namespace tervok

@@ -1,0 +1,163 @@
+// tervok-skin mesh: where the outlines and dots fall, the seam rule of the
+// textured view, lines from far outside the skin, the golden maps of the
+// sample and a real model, and the refusal to import a map as a skin.
+
+#include "tools/skin/skin_map.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/png/png_image.h"
+#include "tests/tools/skin_fixtures.h"
+
+namespace tervok {
+namespace {
+
+using testing::runSkinTool;
+using testing::TempDir;
+
+SkinFile skinFileOf(const MdlDescription& description) {
+    SkinFile file;
+    file.name = "fixture.mdl";
+    file.bytes = buildMdl(description);
+    std::string error;
+    EXPECT_TRUE(findSkins(file, error)) << error;
+    EXPECT_TRUE(checkMesh(file, error)) << error;
+    return file;
+}
+
+// A 20×10 skin of one colour and one triangle whose corners are given.
+MdlDescription oneTriangle(std::int32_t facesFront, std::vector<SkinVertex> vertices) {
+    MdlDescription model = simpleModel(20, 10);
+    model.skins[0].assign(200, 40);
+    model.skinVertices = std::move(vertices);
+    model.triangles = {{facesFront, {0, 1, 2}}};
+    model.frameVertices.assign(model.skinVertices.size(), {{0, 0, 0, 0}});
+    return model;
+}
+
+std::uint8_t at(const SkinMap& map, int x, int y) {
+    return map.pixels[static_cast<std::size_t>(y) * map.width + x];
+}
+
+TEST(SkinMap, DrawsTheOutlineAndDotsOverTheEnlargedSkin) {
+    const SkinFile file = skinFileOf(oneTriangle(1, {{0, 2, 2}, {0, 12, 2}, {0, 2, 7}}));
+    const SkinMap map = drawSkinMapPixels(file, 88, 3);
+    ASSERT_EQ(map.width, 60);
+    ASSERT_EQ(map.height, 30);
+    EXPECT_NE(map.lineColour, map.dotColour);
+    EXPECT_NE(map.lineColour, 40);
+    // Texel centres at scale 3: (7, 7), (37, 7), (7, 22); dots of 3×3 there.
+    EXPECT_EQ(at(map, 7, 7), map.dotColour);
+    EXPECT_EQ(at(map, 38, 8), map.dotColour);
+    EXPECT_EQ(at(map, 7, 22), map.dotColour);
+    EXPECT_EQ(at(map, 20, 7), map.lineColour);  // the top edge
+    EXPECT_EQ(at(map, 7, 15), map.lineColour);  // the left edge
+    EXPECT_EQ(at(map, 22, 15), map.lineColour); // the slanted edge, (37,7) to (7,22)
+    EXPECT_EQ(at(map, 15, 12), 40);             // inside: the skin itself
+    EXPECT_EQ(at(map, 50, 25), 40);
+}
+
+TEST(SkinMap, MovesABackFacesSeamVerticesHalfTheSkinToTheRight) {
+    // Vertex 1 is on the seam; the skin is 20 wide, so a back face takes it
+    // from 10 texels to the right, a front face where it is.
+    const std::vector<SkinVertex> vertices = {{0, 1, 1}, {1, 5, 1}, {0, 1, 8}};
+    const SkinMap front = drawSkinMapPixels(skinFileOf(oneTriangle(1, vertices)), 88, 1);
+    const SkinMap back = drawSkinMapPixels(skinFileOf(oneTriangle(0, vertices)), 88, 1);
+    EXPECT_EQ(at(front, 3, 1), front.lineColour);
+    EXPECT_EQ(at(front, 12, 1), 40);
+    EXPECT_EQ(at(back, 12, 1), back.lineColour);
+    EXPECT_EQ(at(back, 15, 1), back.dotColour); // where the back face takes it
+    EXPECT_EQ(at(back, 5, 1), back.dotColour);  // and where the vertex itself lies
+}
+
+TEST(SkinMap, CutsLinesThatRunFarOutsideTheSkin) {
+    // Corners at the ends of the 32-bit range: only what crosses the skin is drawn.
+    const SkinFile file = skinFileOf(oneTriangle(
+        1, {{0, -2147483647 - 1, 5}, {0, 2147483647, 5}, {0, 3, -2147483647 - 1}}));
+    const SkinMap map = drawSkinMapPixels(file, 88, 8);
+    EXPECT_EQ(at(map, 0, 44), map.lineColour);
+    EXPECT_EQ(at(map, 159, 44), map.lineColour);
+}
+
+std::string goldenPath(const std::string& name) {
+    return testing::sourceDir() + "/tests/golden/" + name + ".png";
+}
+
+void expectGoldenMap(const std::string& model, const std::string& scale, const std::string& name) {
+    TempDir dir;
+    const std::string png = dir.file("map.png");
+    const auto run = runSkinTool({"mesh", model, png, "1", "--scale", scale});
+    ASSERT_EQ(run.status, 0) << run.output.error;
+    const char* update = std::getenv("TERVOK_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        std::filesystem::copy_file(png, goldenPath(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+        GTEST_SKIP() << "wrote " << goldenPath(name);
+    }
+    PngImage made;
+    PngImage golden;
+    std::string error;
+    ASSERT_TRUE(readPngImage(png.c_str(), made, error)) << error;
+    ASSERT_TRUE(readPngImage(goldenPath(name).c_str(), golden, error)) << error;
+    EXPECT_EQ(made.width, golden.width);
+    EXPECT_EQ(made.height, golden.height);
+    EXPECT_TRUE(made.pixels == golden.pixels) << name << " differs from " << goldenPath(name);
+}
+
+TEST(SkinMapGolden, Sample) {
+    expectGoldenMap(testing::sourceDir() + "/samples/sample.mdl", "3", "skin_map_sample");
+}
+
+TEST(SkinMapGolden, Zombie) {
+    TERVOK_REQUIRE_SHARED_MODELS();
+    expectGoldenMap(testing::sharedModelsDir() + "/zombie.mdl", "2", "skin_map_zombie");
+}
+
+TEST(SkinMapCommand, IsMarkedAndRefusedAsASkin) {
+    TempDir dir;
+    const std::string model = testing::writeFixture(dir, "m.mdl", buildMdl(simpleModel(16, 8)));
+    const std::vector<std::uint8_t> original = readBytes(model);
+    const std::string png = dir.file("map.png");
+    auto run = runSkinTool({"mesh", model, png});
+    ASSERT_EQ(run.status, 0) << run.output.error;
+    PngImage image;
+    std::string error;
+    ASSERT_TRUE(readPngImage(png.c_str(), image, error)) << error;
+    EXPECT_EQ(image.width, 16);
+    ASSERT_EQ(image.texts.size(), 1u);
+    EXPECT_EQ(image.texts[0].keyword, "tervok-skin mesh");
+
+    run = runSkinTool({"import", model, png});
+    EXPECT_EQ(run.status, SkinToolFailure);
+    EXPECT_EQ(run.output.error, png + " is a skin map made by tervok-skin mesh, for reference "
+                                      "only: paint over an exported skin and import that\n");
+    EXPECT_EQ(readBytes(model), original);
+}
+
+TEST(SkinMapCommand, RefusesAMeshThatDoesNotLieWithinTheFile) {
+    TempDir dir;
+    MdlDescription stray = simpleModel(16, 8);
+    stray.triangles[1].vertex[2] = 40;
+    const std::string model = testing::writeFixture(dir, "stray.mdl", buildMdl(stray));
+    auto run = runSkinTool({"mesh", model, dir.file("map.png")});
+    EXPECT_EQ(run.output.error, "Cannot open " + model + ": triangle 2 of " +
+                                    std::to_string(stray.triangles.size()) +
+                                    " uses vertex 40, outside 0 to " +
+                                    std::to_string(stray.skinVertices.size() - 1) + "\n");
+    MdlDescription lying = simpleModel(16, 8);
+    lying.numTris = 100000;
+    const std::string cut = testing::writeFixture(dir, "cut.mdl", buildMdl(lying));
+    run = runSkinTool({"mesh", cut, dir.file("map.png")});
+    EXPECT_NE(run.output.error.find("that its skin vertices and triangles need"),
+              std::string::npos)
+        << run.output.error;
+    // The skin alone still exports.
+    EXPECT_EQ(runSkinTool({"export", cut, dir.file("skin.png")}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("map.png")));
+}
+
+} // namespace
+} // namespace tervok

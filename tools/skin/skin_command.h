@@ -1,0 +1,54 @@
+#pragma once
+// One run of tervok-skin as its command line asks for it, and the commands
+// that carry it out. Each command writes what it did to `report` and the one
+// line of a failure to `error`, and gives the exit status.
+
+#include <functional>
+#include <string>
+
+#include "tools/skin/skin_address.h"
+
+namespace tervok {
+
+inline constexpr int SkinToolFailure = -1;
+
+struct SkinToolOutput {
+    std::string report; // what was done, for standard output
+    std::string error;  // the one line of a failure, and notes, for standard error
+};
+
+// Runs tervok on a model file for `paint` and gives its exit status: in a
+// window, or, with a script, headless as tervok-replay runs it. `title` names
+// the model the window stands for.
+using TervokRunner =
+    std::function<int(const char* modelFile, const char* title, const char* replayScript)>;
+
+struct SkinCommand {
+    std::string verb;
+    const char* modelName = nullptr;
+    const char* pngName = nullptr; // export, import, mesh
+    SkinAddress address;
+    bool noFullbright = false;     // import
+    int scale = 1;                 // mesh
+    long long frame = 0;           // paint: 0 keeps the first frame
+    const char* replay = nullptr;  // paint: a script instead of a person
+};
+
+int exportSkin(const SkinCommand& command, SkinToolOutput& output);
+int importSkin(const SkinCommand& command, SkinToolOutput& output);
+int describeModel(const SkinCommand& command, SkinToolOutput& output);
+int drawSkinMap(const SkinCommand& command, SkinToolOutput& output);
+int paintSkin(const SkinCommand& command, const TervokRunner& runTervok,
+              SkinToolOutput& output);
+
+// The file and the picture the command names, both found, or the reason.
+struct SkinTarget {
+    SkinFile file;
+    SkinPicture picture;
+};
+bool loadSkinTarget(const SkinCommand& command, SkinTarget& target, std::string& error);
+
+// Refuses an output file that is the model itself.
+bool checkOutputIsNotModel(const SkinCommand& command, std::string& error);
+
+} // namespace tervok

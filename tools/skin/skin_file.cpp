@@ -1,0 +1,172 @@
+#include "tools/skin/skin_file.h"
+
+#include <cinttypes>
+
+#include "model/records.h"
+#include "platform/system/file_bytes.h"
+#include "tools/skin/text_format.h"
+
+namespace tervok {
+namespace {
+
+constexpr std::int64_t WordBytes = 4;
+// A group's picture count, then one float32 interval per picture.
+constexpr std::int64_t GroupCountBytes = 4;
+// A frame's two packed bounding-box vertices and its 16-byte name.
+constexpr std::int64_t FrameBoxAndName = 8 + 16;
+
+std::string refusal(const SkinFile& file, const std::string& reason) {
+    return "Cannot open " + file.name + ": " + reason + "\n";
+}
+
+std::int32_t wordAt(const SkinFile& file, std::int64_t at) {
+    return readInt32(file.bytes.data() + at);
+}
+
+bool checkSizes(const SkinFile& file, std::string& error) {
+    const ModelHeader& h = file.header;
+    if (h.Numskins < 1) {
+        error = refusal(file, format("%d skins, it needs at least 1", h.Numskins));
+    } else if (h.Skinwidth < 0) {
+        error = refusal(file, format("skin width %d, below 0", h.Skinwidth));
+    } else if (h.Skinheight < 0) {
+        error = refusal(file, format("skin height %d, below 0", h.Skinheight));
+    } else {
+        return true;
+    }
+    return false;
+}
+
+std::string pastTheEnd(const SkinFile& file, std::int32_t skin, std::int64_t end) {
+    return refusal(file, format("%zu bytes, shorter than the %" PRId64 " that skin %d of %d needs",
+                                file.bytes.size(), end, skin + 1, file.header.Numskins));
+}
+
+// Reads the skin record at `at` and gives the offset just past it, or -1
+// where it does not lie within the file.
+std::int64_t readSkinRecord(SkinFile& file, std::int32_t skin, std::int64_t at,
+                            std::string& error) {
+    const auto size = static_cast<std::int64_t>(file.bytes.size());
+    SkinRecord record;
+    std::int64_t end = at + WordBytes;
+    if (end <= size) {
+        record.group = wordAt(file, at) != 0;
+    }
+    if (record.group && end + GroupCountBytes <= size) {
+        record.pictures = wordAt(file, end);
+        if (record.pictures < 1) {
+            error = refusal(file, format("skin %d of %d is a group of %d pictures", skin + 1,
+                                         file.header.Numskins, record.pictures));
+            return -1;
+        }
+        end += GroupCountBytes + WordBytes * record.pictures;
+    } else if (record.group) {
+        end += GroupCountBytes;
+    }
+    record.firstPicture = end;
+    end += record.pictures * file.pictureBytes;
+    if (end > size) {
+        error = pastTheEnd(file, skin, end);
+        return -1;
+    }
+    file.skins.push_back(record);
+    return end;
+}
+
+} // namespace
+
+bool findSkins(SkinFile& file, std::string& error) {
+    file.skins.clear();
+    if (file.bytes.size() < static_cast<std::size_t>(ModelHeaderBytes)) {
+        error = refusal(file, format("%zu bytes, shorter than the %d-byte header",
+                                     file.bytes.size(), ModelHeaderBytes));
+        return false;
+    }
+    parseModelHeader(file.bytes.data(), file.header);
+    if (!checkSizes(file, error)) {
+        return false;
+    }
+    file.pictureBytes = std::int64_t{file.header.Skinwidth} * file.header.Skinheight;
+    // Each record takes at least its word, so the walk ends at the file's end.
+    std::int64_t at = ModelHeaderBytes;
+    for (std::int32_t skin = 0; skin < file.header.Numskins; ++skin) {
+        at = readSkinRecord(file, skin, at, error);
+        if (at < 0) {
+            return false;
+        }
+    }
+    file.skinVertices = at;
+    return true;
+}
+
+bool loadSkinFile(const char* name, SkinFile& file, std::string& error) {
+    file.name = name;
+    std::string reason;
+    if (!readFileBytes(name, LargestSkinFile, file.bytes, reason)) {
+        error = refusal(file, reason);
+        return false;
+    }
+    return findSkins(file, error);
+}
+
+bool checkMesh(const SkinFile& file, std::string& error) {
+    const ModelHeader& h = file.header;
+    if (h.Numverts < 0 || h.Numtris < 0) {
+        error = refusal(file, format("%d vertices and %d triangles", h.Numverts, h.Numtris));
+        return false;
+    }
+    const std::int64_t end = file.frames();
+    if (end > static_cast<std::int64_t>(file.bytes.size())) {
+        error = refusal(file, format("%zu bytes, shorter than the %" PRId64
+                                     " that its skin vertices and triangles need",
+                                     file.bytes.size(), end));
+        return false;
+    }
+    const std::uint8_t* record = file.bytes.data() + file.triangles();
+    for (std::int32_t i = 0; i < h.Numtris; ++i, record += TriangleBytes) {
+        for (std::int32_t v : readTriangle(record).vertex) {
+            if (v < 0 || v >= h.Numverts) {
+                error = refusal(file, format("triangle %d of %d uses vertex %d, outside 0 to %d",
+                                             i + 1, h.Numtris, v, h.Numverts - 1));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::int64_t singleFrameBytes(const ModelHeader& header) {
+    return WordBytes + FrameBoxAndName + 4 * std::int64_t{header.Numverts};
+}
+
+FrameList findFrames(const SkinFile& file) {
+    FrameList list;
+    const ModelHeader& h = file.header;
+    const auto size = static_cast<std::int64_t>(file.bytes.size());
+    const std::int64_t frame = FrameBoxAndName + 4 * std::int64_t{h.Numverts};
+    std::int64_t at = file.frames();
+    if (h.Numverts < 0 || h.Numtris < 0) {
+        list.whole = h.Numframes <= 0;
+        return list;
+    }
+    for (std::int32_t i = 0; i < h.Numframes; ++i) {
+        FrameRecord record{false, 1, at};
+        std::int64_t end = at + WordBytes;
+        if (end + GroupCountBytes <= size && wordAt(file, at) != 0) {
+            record.group = true;
+            record.frames = wordAt(file, end);
+            // The count, the group's bounding box, one interval per frame.
+            end += GroupCountBytes + 8 + WordBytes * std::int64_t{record.frames};
+        }
+        end += std::int64_t{record.frames} * frame;
+        if (record.frames < 1 || end > size) {
+            list.whole = false;
+            return list;
+        }
+        list.records.push_back(record);
+        at = end;
+    }
+    return list;
+}
+
+} // namespace tervok

@@ -1,0 +1,112 @@
+// tervok-skin import: an image back into one skin picture, saved soundly.
+
+#include <algorithm>
+
+#include "platform/png/png_image.h"
+#include "platform/system/output_file.h"
+#include "screen/palette.h"
+#include "tools/skin/skin_colours.h"
+#include "tools/skin/skin_command.h"
+#include "tools/skin/skin_map_mark.h"
+#include "tools/skin/text_format.h"
+
+namespace tervok {
+namespace {
+
+// What libpng and zlib may hold while they decode: zlib's window and state
+// and libpng's own tables fit in the fixed part, its row buffers (up to eight
+// bytes a pixel, two rows) in the part that grows with the image.
+std::size_t decoderBudget(const ModelHeader& header) {
+    constexpr std::size_t Fixed = std::size_t{256} << 10;
+    return Fixed + 16 * static_cast<std::size_t>(header.Skinwidth) *
+                       static_cast<std::size_t>(header.Skinheight);
+}
+
+bool isSkinMap(const PngImage& image) {
+    return std::any_of(image.texts.begin(), image.texts.end(),
+                       [](const PngText& text) { return text.keyword == SkinMapKeyword; });
+}
+
+// The image as the skin's new pixels, or the reason it cannot be.
+bool readSkinImage(const SkinCommand& command, const SkinTarget& target, PngImage& image,
+                   std::string& error) {
+    const ModelHeader& header = target.file.header;
+    const char* label = target.picture.label.c_str();
+    if (header.Skinwidth == 0 || header.Skinheight == 0) {
+        error = format("Skin %s of %s is %dx%d: it has no pixels to take an image\n", label,
+                       command.modelName, header.Skinwidth, header.Skinheight);
+        return false;
+    }
+    const PngReadLimits limits{static_cast<std::uint32_t>(header.Skinwidth),
+                               static_cast<std::uint32_t>(header.Skinheight),
+                               decoderBudget(header)};
+    switch (readPngImage(command.pngName, image, error, limits)) {
+    case PngRead::Failed:
+        error += "\n";
+        return false;
+    case PngRead::OtherSize:
+        error = format("%s is %dx%d, but skin %s of %s is %dx%d\n", command.pngName, image.width,
+                       image.height, label, command.modelName, header.Skinwidth,
+                       header.Skinheight);
+        return false;
+    case PngRead::Ok:
+        break;
+    }
+    if (isSkinMap(image)) {
+        error = format("%s is a skin map made by tervok-skin mesh, for reference only: paint "
+                       "over an exported skin and import that\n",
+                       command.pngName);
+        return false;
+    }
+    const long past = firstIndexPastPalette(image);
+    if (past >= 0) {
+        error = format("%s is damaged: pixel (%ld, %ld) uses colour %d of a palette of %zu\n",
+                       command.pngName, past % image.width, past / image.width,
+                       image.pixels[static_cast<std::size_t>(past)], image.palette.size());
+        return false;
+    }
+    return true;
+}
+
+std::string changesReport(const SkinCommand& command, const SkinTarget& target,
+                          const SkinChanges& changes) {
+    const char* label = target.picture.label.c_str();
+    const std::int64_t count = target.file.pictureBytes;
+    std::string report =
+        format("Skin %s of %s from %s: %ld of %lld pixels changed", label, command.modelName,
+               command.pngName, changes.changed, static_cast<long long>(count));
+    if (changes.changed > 0) {
+        report += format(", %ld of them to the nearest colour (none exact)", changes.inexact);
+    }
+    return target.picture.note + report + "\n";
+}
+
+} // namespace
+
+int importSkin(const SkinCommand& command, SkinToolOutput& output) {
+    SkinTarget target;
+    PngImage image;
+    if (!loadSkinTarget(command, target, output.error) ||
+        !readSkinImage(command, target, image, output.error)) {
+        return SkinToolFailure;
+    }
+    std::uint8_t* pixels = target.file.bytes.data() + target.picture.offset;
+    const SkinChanges changes = imageToSkinPixels(image, command.noFullbright, Palette, pixels);
+    output.report = changesReport(command, target, changes);
+    if (changes.changed == 0) {
+        output.report += format("%s left as it was\n", command.modelName);
+        return 0;
+    }
+    std::string reason;
+    const std::vector<std::uint8_t>& bytes = target.file.bytes;
+    if (!writeOutputFile(command.modelName, bytes.data(), bytes.size(), reason)) {
+        output.report.clear();
+        output.error = format("Error saving file. %s: %s; it is left as it was\n",
+                              command.modelName, reason.c_str());
+        return SkinToolFailure;
+    }
+    output.report += format("Saved %s\n", command.modelName);
+    return 0;
+}
+
+} // namespace tervok

@@ -1,0 +1,194 @@
+#include "tools/skin/skin_map.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+
+#include "model/records.h"
+#include "screen/palette.h"
+
+namespace tervok {
+namespace {
+
+// White, black, red, yellow, blue and sky blue: one of them stands out on any skin.
+constexpr std::uint8_t Candidates[] = {254, 0, 251, 192, 208, 244};
+
+long long colourDistance(std::uint8_t a, std::uint8_t b) {
+    const PaletteEntry& x = Palette.entries[a];
+    const PaletteEntry& y = Palette.entries[b];
+    const int red = x.red - y.red;
+    const int green = x.green - y.green;
+    const int blue = x.blue - y.blue;
+    return red * red + green * green + blue * blue;
+}
+
+// How far each candidate lies from the skin's colours, added over its pixels.
+void pickColours(const std::uint8_t* skin, std::int64_t count, SkinMap& map) {
+    long long uses[256] = {};
+    for (std::int64_t i = 0; i < count; ++i) {
+        ++uses[skin[i]];
+    }
+    long long far[std::size(Candidates)] = {};
+    for (std::size_t c = 0; c < std::size(Candidates); ++c) {
+        for (int colour = 0; colour < 256; ++colour) {
+            far[c] += uses[colour] * colourDistance(Candidates[c], static_cast<std::uint8_t>(colour));
+        }
+    }
+    std::size_t line = 0;
+    for (std::size_t c = 1; c < std::size(Candidates); ++c) {
+        line = far[c] > far[line] ? c : line;
+    }
+    // The dots stand out from the skin, and plainly from the lines.
+    constexpr long long Plainly = 1000; // in six-bit units squared
+    std::size_t dot = line;
+    for (std::size_t c = 0; c < std::size(Candidates); ++c) {
+        const bool apart = colourDistance(Candidates[c], Candidates[line]) >= Plainly;
+        if (apart && (dot == line || far[c] > far[dot])) {
+            dot = c;
+        }
+    }
+    map.lineColour = Candidates[line];
+    map.dotColour = Candidates[dot];
+}
+
+void enlarge(const std::uint8_t* skin, const ModelHeader& header, int scale, SkinMap& map) {
+    map.width = header.Skinwidth * scale;
+    map.height = header.Skinheight * scale;
+    map.pixels.resize(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height));
+    for (int y = 0; y < map.height; ++y) {
+        const std::uint8_t* row = skin + static_cast<std::size_t>(y / scale) * header.Skinwidth;
+        std::uint8_t* out = map.pixels.data() + static_cast<std::size_t>(y) * map.width;
+        for (int x = 0; x < map.width; ++x) {
+            out[x] = row[x / scale];
+        }
+    }
+}
+
+void plot(SkinMap& map, long long x, long long y, std::uint8_t colour) {
+    if (x >= 0 && y >= 0 && x < map.width && y < map.height) {
+        map.pixels[static_cast<std::size_t>(y) * map.width + static_cast<std::size_t>(x)] = colour;
+    }
+}
+
+struct Point {
+    long long x;
+    long long y;
+};
+
+// A texel's centre in map pixels. Skin coordinates far outside the skin stay
+// far outside: 64-bit sums cannot overflow from 32-bit values.
+Point centre(std::int32_t s, std::int32_t t, int scale) {
+    return {std::int64_t{s} * scale + scale / 2, std::int64_t{t} * scale + scale / 2};
+}
+
+// Cuts the line to the map's rectangle (Liang-Barsky), so that ends far
+// outside the skin cost no walk; gives false where none of it is inside.
+bool clipToMap(const SkinMap& map, Point& a, Point& b) {
+    const double x0 = static_cast<double>(a.x);
+    const double y0 = static_cast<double>(a.y);
+    const double dx = static_cast<double>(b.x - a.x);
+    const double dy = static_cast<double>(b.y - a.y);
+    double from = 0;
+    double to = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0, map.width - 1 - x0, y0, map.height - 1 - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) {
+            from = r > from ? r : from;
+        } else {
+            to = r < to ? r : to;
+        }
+    }
+    if (from > to) {
+        return false;
+    }
+    const Point start = a;
+    a = {std::llround(x0 + from * dx), std::llround(y0 + from * dy)};
+    b = {std::llround(static_cast<double>(start.x) + to * dx),
+         std::llround(static_cast<double>(start.y) + to * dy)};
+    return true;
+}
+
+void drawLine(SkinMap& map, Point a, Point b, std::uint8_t colour) {
+    if (!clipToMap(map, a, b)) {
+        return;
+    }
+    const long long dx = std::llabs(b.x - a.x);
+    const long long dy = -std::llabs(b.y - a.y);
+    const long long stepX = a.x < b.x ? 1 : -1;
+    const long long stepY = a.y < b.y ? 1 : -1;
+    long long error = dx + dy;
+    while (true) {
+        plot(map, a.x, a.y, colour);
+        if (a.x == b.x && a.y == b.y) {
+            return;
+        }
+        const long long twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            a.x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            a.y += stepY;
+        }
+    }
+}
+
+void drawDot(SkinMap& map, Point at, int scale, std::uint8_t colour) {
+    const int radius = scale / 2;
+    for (int y = -radius; y <= radius; ++y) {
+        for (int x = -radius; x <= radius; ++x) {
+            plot(map, at.x + x, at.y + y, colour);
+        }
+    }
+}
+
+// The corner of a triangle as the textured view places it on the skin.
+Point corner(const SkinFile& file, const Triangle& triangle, int k, int scale) {
+    const std::int32_t v = triangle.vertex[k];
+    const SkinVertex vertex =
+        readSkinVertex(file.bytes.data() + file.skinVertices + std::int64_t{v} * SkinVertexBytes);
+    const bool moved = triangle.facesFront != 1 && vertex.onSeam != 0;
+    const std::int64_t s = std::int64_t{vertex.s} + (moved ? file.header.Skinwidth >> 1 : 0);
+    return {s * scale + scale / 2, std::int64_t{vertex.t} * scale + scale / 2};
+}
+
+} // namespace
+
+SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int scale) {
+    SkinMap map;
+    const std::uint8_t* skin = file.bytes.data() + pictureOffset;
+    pickColours(skin, file.pictureBytes, map);
+    enlarge(skin, file.header, scale, map);
+    const std::uint8_t* record = file.bytes.data() + file.triangles();
+    std::vector<Point> dots;
+    for (std::int32_t i = 0; i < file.header.Numtris; ++i, record += TriangleBytes) {
+        const Triangle triangle = readTriangle(record);
+        const Point corners[3] = {corner(file, triangle, 0, scale), corner(file, triangle, 1, scale),
+                                  corner(file, triangle, 2, scale)};
+        for (int k = 0; k < 3; ++k) {
+            drawLine(map, corners[k], corners[(k + 1) % 3], map.lineColour);
+            dots.push_back(corners[k]);
+        }
+    }
+    // Every skin vertex where it lies, and where a back face moves it.
+    for (std::int32_t v = 0; v < file.header.Numverts; ++v) {
+        const SkinVertex vertex =
+            readSkinVertex(file.bytes.data() + file.skinVertices + std::int64_t{v} * SkinVertexBytes);
+        dots.push_back(centre(vertex.s, vertex.t, scale));
+    }
+    for (const Point& dot : dots) {
+        drawDot(map, dot, scale, map.dotColour);
+    }
+    return map;
+}
+
+} // namespace tervok

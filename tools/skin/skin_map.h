@@ -1,0 +1,28 @@
+#pragma once
+// The skin map that painters paint over: a skin picture, enlarged, with every
+// triangle's outline at its skin coordinates and the skin vertices as dots,
+// laid out as the textured view lays the skin on the model.
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/skin/skin_file.h"
+
+namespace tervok {
+
+struct SkinMap {
+    int width = 0;
+    int height = 0;
+    std::uint8_t lineColour = 0;
+    std::uint8_t dotColour = 0;
+    std::vector<std::uint8_t> pixels; // palette indices, row by row
+};
+
+// The map of the picture at `pictureOffset`, each texel `scale` × `scale`
+// pixels. The file's skin vertices and triangles must have passed checkMesh.
+// A back-facing triangle's seam vertices lie half the skin's width (rounded
+// down) to the right, where the view takes their texels from. Lines and dots
+// take the two palette colours that stand out most from the skin's own.
+SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int scale);
+
+} // namespace tervok

@@ -1,0 +1,48 @@
+// tervok-skin mesh: the skin map of one skin picture, as an indexed PNG
+// marked as a map so that it is never imported as a skin.
+
+#include "platform/png/png_image.h"
+#include "platform/system/output_file.h"
+#include "screen/palette.h"
+#include "tools/skin/skin_command.h"
+#include "tools/skin/skin_map.h"
+#include "tools/skin/skin_map_mark.h"
+#include "tools/skin/text_format.h"
+
+namespace tervok {
+
+int drawSkinMap(const SkinCommand& command, SkinToolOutput& output) {
+    SkinTarget target;
+    if (!checkOutputIsNotModel(command, output.error) ||
+        !loadSkinTarget(command, target, output.error) ||
+        !checkMesh(target.file, output.error)) {
+        return SkinToolFailure;
+    }
+    const ModelHeader& header = target.file.header;
+    const char* label = target.picture.label.c_str();
+    if (header.Skinwidth == 0 || header.Skinheight == 0) {
+        output.error = format("Skin %s of %s is %dx%d: no pixels to draw on\n", label,
+                              command.modelName, header.Skinwidth, header.Skinheight);
+        return SkinToolFailure;
+    }
+    const SkinMap map = drawSkinMapPixels(target.file, target.picture.offset, command.scale);
+    const std::string mark = format("skin map of skin %s of %s, for reference: importing it is "
+                                    "refused",
+                                    label, command.modelName);
+    const std::vector<std::uint8_t> png =
+        encodeIndexedPng(map.pixels.data(), map.width, map.height, Palette,
+                         {{SkinMapKeyword, mark}});
+    std::string reason = "it could not be encoded";
+    if (png.empty() || !writeOutputFile(command.pngName, png.data(), png.size(), reason)) {
+        output.error = format("Cannot write %s: %s\n", command.pngName, reason.c_str());
+        return SkinToolFailure;
+    }
+    std::string& said = isStandardOutput(command.pngName) ? output.error : output.report;
+    said = target.picture.note +
+           format("Skin map of skin %s of %s (%dx%d at scale %d, %d triangles) written to %s\n",
+                  label, command.modelName, map.width, map.height, command.scale, header.Numtris,
+                  command.pngName);
+    return 0;
+}
+
+} // namespace tervok

@@ -1,0 +1,79 @@
+#include "tools/skin/tervok_verdict.h"
+
+#include <cstring>
+#include <memory>
+
+#include "app/program_state.h"
+#include "app/startup.h"
+#include "platform/headless/headless_platform.h"
+
+namespace tervok {
+namespace {
+
+// tervok's start-up with the file's bytes served from memory: nothing on
+// disk is read again or written, and no window is opened.
+class BytesPlatform final : public HeadlessPlatform {
+  public:
+    explicit BytesPlatform(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+
+    ReadResult readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
+                         std::size_t& bytesRead) override {
+        return readFile(name, dest, capacity, bytesRead);
+    }
+    ReadResult readFile(const char*, std::uint8_t* dest, std::size_t capacity,
+                        std::size_t& bytesRead) override {
+        bytesRead = bytes_.size();
+        if (bytes_.size() > capacity) {
+            return ReadResult::TooLarge;
+        }
+        if (!bytes_.empty()) {
+            std::memcpy(dest, bytes_.data(), bytes_.size());
+        }
+        return ReadResult::Ok;
+    }
+    bool replaceFile(const char*, const std::uint8_t*, std::size_t) override { return false; }
+    bool writeModel(const char*, const std::uint8_t*, std::size_t) override { return false; }
+
+  private:
+    const std::vector<std::uint8_t>& bytes_;
+};
+
+std::string lastLine(const std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == '\n') {
+        --end;
+    }
+    const std::size_t begin = text.rfind('\n', end == 0 ? 0 : end - 1);
+    const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+    return text.substr(from, end - from) + "\n";
+}
+
+} // namespace
+
+std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    auto platform = std::make_unique<BytesPlatform>(bytes);
+    auto state = std::make_unique<ProgramState>();
+    const char* argv[] = {"tervok", name.c_str(), nullptr};
+    if (startUp(2, argv, *state, *platform)) {
+        return "";
+    }
+    return lastLine(platform->consoleOutput);
+}
+
+std::string refusalReason(const std::string& line, const std::string& name) {
+    std::string reason = line;
+    const std::string prefix = "Cannot open " + name + ": ";
+    if (reason.compare(0, prefix.size(), prefix) == 0) {
+        reason.erase(0, prefix.size());
+    }
+    while (!reason.empty() && reason.back() == '\n') {
+        reason.pop_back();
+    }
+    const std::size_t pointer = reason.find(" (tervok-skin");
+    if (pointer != std::string::npos) {
+        reason.erase(pointer);
+    }
+    return reason;
+}
+
+} // namespace tervok

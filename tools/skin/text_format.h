@@ -1,0 +1,23 @@
+#pragma once
+// printf-style formatting into a std::string, for the tool's messages.
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace tervok {
+
+__attribute__((format(printf, 1, 2))) inline std::string format(const char* pattern, ...) {
+    std::va_list values;
+    va_start(values, pattern);
+    std::va_list again;
+    va_copy(again, values);
+    const int length = std::vsnprintf(nullptr, 0, pattern, values);
+    va_end(values);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, pattern, again);
+    va_end(again);
+    return text;
+}
+
+} // namespace tervok
