@@ -50,17 +50,24 @@ void setUnsaved(ProgramState& state, Platform& platform, bool unsaved) {
 }
 
 // After a commit or an undo: a click that changed no pixel, a stroke wholly
-// off the skin, or an undo back to the saved skin leave the file's bytes.
-void compareWithFile(ProgramState& state, Platform& platform) {
-    setUnsaved(state, platform, differsFromSaved(state.savedSkin, state.model));
+// off the skin, or an undo back to the saved skin leave the file's bytes. The
+// window is also told of every change of the skin, which ends its showing of
+// the last save's outcome.
+void noteSkinStep(ProgramState& state, Platform& platform, bool skinChanged) {
+    const bool unsaved = differsFromSaved(state.savedSkin, state.model);
+    if (skinChanged && unsaved == state.loop.unsavedChanges) {
+        platform.showUnsavedChanges(unsaved);
+    }
+    setUnsaved(state, platform, unsaved);
 }
 
 // Step 6: each toggle acts once per press, until a release clears the latch.
 void toggleKeys(ProgramState& state, Platform& platform) {
     LoopState& loop = state.loop;
     if (loop.keyLatch != 1 && keyIs(platform, Scan::U)) {
+        const bool changes = skinDiffersFromFrame(state.model, state.buffers.undoBuffer);
         undoStroke(state.model, state.buffers);
-        compareWithFile(state, platform);
+        noteSkinStep(state, platform, changes);
         loop.keyLatch = 1;
     }
     if (loop.keyLatch != 1 && keyIs(platform, Scan::F2)) {
@@ -168,7 +175,8 @@ bool runPass(ProgramState& state, Platform& platform) {
     // The commit comes before anything but the skin and the stroke is drawn,
     // so nothing else ever reaches the skin.
     if (paintStroke(state.paint, state.mouse, state.pipeline.line, buffers, state.model)) {
-        compareWithFile(state, platform);
+        // The snapshot holds the skin as it was before this stroke.
+        noteSkinStep(state, platform, skinDiffersFromFrame(state.model, buffers.undoBuffer));
     }
     drawSkinVertexDots(state.pipeline.line, frame, state.model);
     toggleKeys(state, platform);

@@ -66,7 +66,8 @@ public:
     virtual void uploadPalette(const PaletteTable& palette) = 0;
     // Shows the 320×200 frame at once, then holds the pace of 70 passes a second.
     virtual void presentFrame(const std::uint8_t* frame) = 0;
-    // Whether the skin has changes not yet saved (a window shows it in its title).
+    // Whether the skin has changes not yet saved (a window shows it in its
+    // title): told when that changes, and at every change of the skin.
     virtual void showUnsavedChanges(bool unsaved) = 0;
     // The outcome of every save attempt, as the console has it: reason is ""
     // when saved, else what fileProblem gave (a window shows it in its title).

@@ -52,6 +52,17 @@ void showSkin(const Model& model, FrameBuffers& buffers) {
     }
 }
 
+bool skinDiffersFromFrame(const Model& model, const std::uint8_t* frame) {
+    const int width = model.header.Skinwidth;
+    const std::uint8_t* skin = model.skinPixels();
+    for (int t = 0, rows = shownSkinRows(model); t < rows; ++t) {
+        if (std::memcmp(skin + t * width, frame + t * ScreenWidth, width) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void commitSkin(Model& model, const FrameBuffers& buffers) {
     copyFrameToSkin(model, buffers.backBuffer);
 }

@@ -27,6 +27,9 @@ struct PaintState {
 int shownSkinRows(const Model& model);
 
 void showSkin(const Model& model, FrameBuffers& buffers);
+// Whether the skin's shown rows differ from the top-left rectangle of a frame
+// (the UndoBuffer: the skin as it was before the last stroke).
+bool skinDiffersFromFrame(const Model& model, const std::uint8_t* frame);
 void commitSkin(Model& model, const FrameBuffers& buffers);
 void undoStroke(Model& model, const FrameBuffers& buffers);
 // The stroke step of one pass. Gives true when a stroke ended in this pass and

@@ -30,6 +30,7 @@ class HeadlessPlatform : public Platform {
     std::uint8_t lastFrame[FrameBytes] = {};
     long framesPresented = 0;
     bool unsavedShown = false;
+    long unsavedReports = 0; // times the program told of the mark
 
     // Keyboard and mouse, as the caller sets them.
     bool keyboardInstalled = false;
@@ -70,7 +71,10 @@ class HeadlessPlatform : public Platform {
     bool setDisplayMode(int mode) override;
     void uploadPalette(const PaletteTable& palette) override { uploadedPalette = &palette; }
     void presentFrame(const std::uint8_t* frame) override;
-    void showUnsavedChanges(bool unsaved) override { unsavedShown = unsaved; }
+    void showUnsavedChanges(bool unsaved) override {
+        unsavedShown = unsaved;
+        ++unsavedReports;
+    }
     void installKeyboardHandler() override { keyboardInstalled = true; }
     void restoreKeyboardHandler() override { keyboardInstalled = false; }
     std::uint8_t lastScanCode() override { return scanCode; }

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,6 +21,8 @@ constexpr int DefaultWindowHeight = 720;
 constexpr int InputWaitMilliseconds = 10;
 
 const char* const UnsavedMark = "*";
+const char* const SavedText = " - saved";
+const char* const FailedText = " - save failed";
 
 // Pixels we can write directly: four bytes, eight bits for each colour.
 bool takesPixelsDirectly(const SDL_PixelFormat& format) {
@@ -55,7 +58,11 @@ SDL_Surface* windowSurface(SDL_Window* window) {
 } // namespace
 
 SdlPlatform::SdlPlatform(const char* fileName)
-    : titleBase_(std::string("tervok - ") + (fileName != nullptr ? fileName : "")) {}
+    : titleBase_(std::string("tervok - ") + (fileName != nullptr ? fileName : "")) {
+    title_.reserve(titleBase_.size() + std::strlen(UnsavedMark) + std::strlen(FailedText) +
+                   std::strlen(": ") + ReasonBytes);
+    composeTitle();
+}
 
 SdlPlatform::~SdlPlatform() {
     closeWindow();
@@ -141,9 +148,8 @@ bool SdlPlatform::openWindow() {
     if (!startVideo()) {
         return false;
     }
-    window_ = SDL_CreateWindow((titleBase_ + (unsaved_ ? UnsavedMark : "")).c_str(),
-                               SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWindowWidth,
-                               DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               DefaultWindowWidth, DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr || windowSurface(window_) == nullptr) {
         print((std::string("Cannot open a window: ") + SDL_GetError() + "\n").c_str());
         closeWindow();
@@ -185,16 +191,45 @@ void SdlPlatform::uploadPalette(const PaletteTable& palette) {
     tableFormat_ = SDL_PIXELFORMAT_UNKNOWN; // rebuilt, and all redrawn, at the next draw
 }
 
+// A change of the skin ends the showing of the last save's outcome; a save
+// that worked is followed at once by the mark going off, which keeps it.
 void SdlPlatform::showUnsavedChanges(bool unsaved) {
-    if (unsaved != unsaved_) {
-        unsaved_ = unsaved;
-        updateTitle();
+    const bool outcomeEnds = outcome_ == SaveOutcome::Failed || unsaved;
+    if (unsaved == unsaved_ && (!outcomeEnds || outcome_ == SaveOutcome::None)) {
+        return;
+    }
+    unsaved_ = unsaved;
+    if (outcomeEnds) {
+        outcome_ = SaveOutcome::None;
+    }
+    updateTitle();
+}
+
+void SdlPlatform::showSaveOutcome(bool saved, const char* reason) {
+    outcome_ = saved ? SaveOutcome::Saved : SaveOutcome::Failed;
+    std::snprintf(reason_, sizeof reason_, "%s", reason != nullptr ? reason : "");
+    updateTitle();
+}
+
+void SdlPlatform::composeTitle() {
+    title_.assign(titleBase_);
+    if (unsaved_) {
+        title_.append(UnsavedMark);
+    }
+    if (outcome_ == SaveOutcome::Saved) {
+        title_.append(SavedText);
+    } else if (outcome_ == SaveOutcome::Failed) {
+        title_.append(FailedText);
+        if (reason_[0] != 0) {
+            title_.append(": ").append(reason_);
+        }
     }
 }
 
 void SdlPlatform::updateTitle() {
+    composeTitle();
     if (window_ != nullptr) {
-        SDL_SetWindowTitle(window_, (titleBase_ + (unsaved_ ? UnsavedMark : "")).c_str());
+        SDL_SetWindowTitle(window_, title_.c_str());
     }
 }
 

@@ -47,6 +47,7 @@ class SdlPlatform final : public Platform {
     void uploadPalette(const PaletteTable& palette) override;
     void presentFrame(const std::uint8_t* frame) override;
     void showUnsavedChanges(bool unsaved) override;
+    void showSaveOutcome(bool saved, const char* reason) override;
 
     void installKeyboardHandler() override;
     void restoreKeyboardHandler() override;
@@ -78,11 +79,20 @@ class SdlPlatform final : public Platform {
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
     void toggleFullscreen();
+    void composeTitle();
     void updateTitle();
 
     SystemFiles files_;
+    // The title: the file's name, the unsaved mark, and the outcome of the
+    // last save until the skin next changes. Composed in room reserved at the
+    // start: nothing is allocated while the program runs.
+    enum class SaveOutcome { None, Saved, Failed };
+    static constexpr std::size_t ReasonBytes = 256;
     std::string titleBase_;
+    std::string title_;
     bool unsaved_ = false;
+    SaveOutcome outcome_ = SaveOutcome::None;
+    char reason_[ReasonBytes] = {};
     SDL_Window* window_ = nullptr;
     std::unique_ptr<FrameStore> frames_;
 

@@ -63,6 +63,7 @@ class Session {
     }
 
     bool markShown() const { return platform_->unsavedShown; }
+    long reports() const { return platform_->unsavedReports; }
     // What the mark should say, from the file itself: its skin's bytes against
     // the skin the program holds.
     bool skinDiffersFromFile() const {
@@ -141,6 +142,28 @@ TEST(UnsavedMark, IsOnExactlyWhileTheSkinDiffersFromTheFile) {
             EXPECT_EQ(session.markShown(), c.markAfterEach[i]);
             EXPECT_EQ(session.skinDiffersFromFile(), c.markAfterEach[i]);
         }
+    }
+}
+
+// The window shows the outcome of the last save until the skin next changes,
+// so it is told of every step that changes the skin, and only of those.
+TEST(UnsavedMark, TheWindowIsToldOfEveryChangeOfTheSkin) {
+    const struct {
+        Step step;
+        bool told;
+    } steps[] = {
+        {Step::Stroke, true},   {Step::Stroke, false}, // the same pixels again
+        {Step::Pick, false},    {Step::OtherStroke, true}, {Step::Undo, true},
+        {Step::Undo, false},    {Step::Save, true}, // the mark goes off
+        {Step::OffSkin, false}, {Step::Stroke, true},
+    };
+    TempDir dir;
+    Session session(dir, simpleModel());
+    ASSERT_TRUE(session.started());
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const long before = session.reports();
+        session.run(steps[i].step);
+        EXPECT_EQ(session.reports() > before, steps[i].told) << "step " << i + 1;
     }
 }
 

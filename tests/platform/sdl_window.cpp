@@ -112,6 +112,31 @@ TEST_F(SdlWindow, NamesTheFileAndMarksUnsavedChangesInTheTitle) {
     EXPECT_STREQ(SDL_GetWindowTitle(platform.window()), "tervok - models/knight.mdl");
 }
 
+TEST_F(SdlWindow, TheTitleShowsTheLastSavesOutcomeUntilTheSkinChanges) {
+    open();
+    auto title = [&] { return std::string(SDL_GetWindowTitle(platform.window())); };
+    const std::string name = "tervok - models/knight.mdl";
+    platform.showUnsavedChanges(true);
+    platform.showSaveOutcome(false, "cannot create a file in models/: Permission denied");
+    EXPECT_EQ(title(),
+              name + "* - save failed: cannot create a file in models/: Permission denied");
+    platform.showUnsavedChanges(true); // a stroke: the skin changed
+    EXPECT_EQ(title(), name + "*");
+
+    platform.showSaveOutcome(true, "");
+    platform.showUnsavedChanges(false); // the mark goes off after the save
+    EXPECT_EQ(title(), name + " - saved");
+    platform.showUnsavedChanges(true);
+    EXPECT_EQ(title(), name + "*");
+
+    // A failed save with nothing unsaved, then an undo back to the file's skin.
+    platform.showUnsavedChanges(false);
+    platform.showSaveOutcome(false, "");
+    EXPECT_EQ(title(), name + " - save failed");
+    platform.showUnsavedChanges(false);
+    EXPECT_EQ(title(), name);
+}
+
 TEST_F(SdlWindow, OpensAt960By720AndShowsTheFrameThroughThePalette) {
     open();
     int width = 0, height = 0;
