@@ -18,14 +18,11 @@ failed, 77 skipped (no browser or driver on this machine).
 """
 
 import base64
-import functools
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 SKIP = 77
@@ -35,11 +32,12 @@ MODELS = os.path.join(HERE, "..", "..", "..", "shared", "models")
 try:
     from selenium import webdriver
     from selenium.common.exceptions import WebDriverException
-    from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.actions.action_builder import ActionBuilder
     from selenium.webdriver.common.actions.mouse_button import MouseButton
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
+
+    from headless_chromium import serve, start_browser
 except ImportError:
     print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
     sys.exit(SKIP)
@@ -57,36 +55,6 @@ def wait_for(what, condition, seconds=10):
             return value
         time.sleep(0.05)
     raise Failure("waited %d s in vain for %s" % (seconds, what))
-
-
-# ---- The page's files on a server of our own, on a free port of this machine.
-def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def start_browser(profile, downloads):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--user-data-dir=" + profile, "--window-size=1024,768"]
-    if os.geteuid() == 0:
-        flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
-    for flag in flags:
-        options.add_argument(flag)
-    options.add_experimental_option("prefs", {
-        "download.default_directory": downloads,
-        "download.prompt_for_download": False,
-    })
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
 class Session:
@@ -173,6 +141,24 @@ class Session:
         self.keys(("up", key))
         self.script.append("key %d" % (make + 128))
         self.settle()
+
+    # S opens the question; Y answers it while it waits, so no pass comes between.
+    def save_with_yes(self):
+        self.keys(("down", "s"), ("up", "s"))
+        time.sleep(0.4)
+        self.keys(("down", "y"))
+        time.sleep(0.2)
+        self.keys(("up", "y"))
+        self.script += ["key 31", "pass", "key 159", "key 21", "key 149"]
+        self.settle()
+
+    def escape(self):
+        self.keys(("down", Keys.ESCAPE), ("up", Keys.ESCAPE))
+        self.script += ["key 1", "pass"]
+        self.wait_ended()
+        shown = self.js("return document.getElementById('ended-text').textContent")
+        if shown != "tervok has ended." or self.driver.title != "tervok":
+            raise Failure("after Escape the page says %r, titled %r" % (shown, self.driver.title))
 
     # The canvas read back, and the page as a person sees it; the replay
     # presents its frame at the same moment.
@@ -274,24 +260,21 @@ def test_painting_session(session, replay, sample, downloads):
     session.moment("wireframe")
     session.tap(Keys.F2, 60)  # and back
     session.moment("textured")
+    # A window taller than 4:3: the frame keeps its shape, with borders above
+    # and below, and the pointer still lands where it should.
+    session.driver.set_window_size(640, 900)
+    session.settle()
+    session.move(150, 120)
+    session.moment("tall")
     if session.driver.title != "tervok - session.mdl*":
         raise Failure("the title with unsaved paint is %r" % session.driver.title)
-    # S opens the question; Y answers it while it waits, so no pass comes between.
-    session.keys(("down", "s"), ("up", "s"))
-    time.sleep(0.4)
-    session.keys(("down", "y"))
-    time.sleep(0.2)
-    session.keys(("up", "y"))
-    session.script += ["key 31", "pass", "key 159", "key 21", "key 149"]
-    session.settle()
+    session.save_with_yes()
     saved = os.path.join(downloads, "session.mdl")
     wait_for("the saved file", lambda: os.path.exists(saved) and not any(
         n.endswith(".crdownload") for n in os.listdir(downloads)))
     if session.driver.title != "tervok - session.mdl":
         raise Failure("the title after the save is %r" % session.driver.title)
-    session.keys(("down", Keys.ESCAPE), ("up", Keys.ESCAPE))
-    session.script += ["key 1", "pass"]
-    session.wait_ended()
+    session.escape()
     session.driver.save_screenshot(os.path.join(work, "ended-page.png"))
     if "Saved session.mdl\n" not in session.console_text():
         raise Failure("the page did not say it saved: %r" % session.console_text())
@@ -314,6 +297,81 @@ def test_painting_session(session, replay, sample, downloads):
         if status != 0:
             raise Failure("%s: the page does not show the frame: %s" % (name, out))
         print("%s: the stage on screen: %s" % (name, out.strip()))
+
+
+def read_private_file(session, name):
+    """A file of the page's own storage, which the browser lets a page write in
+    place as it does a file the user opened from the desktop."""
+    data = session.driver.execute_async_script("""
+        const [name, done] = arguments;
+        navigator.storage.getDirectory().then((dir) => dir.getFileHandle(name))
+          .then((handle) => handle.getFile()).then((file) => file.arrayBuffer())
+          .then((buffer) => done(btoa(String.fromCharCode(...new Uint8Array(buffer)))))
+          .catch((error) => done("failed: " + error));
+        """, name)
+    if data.startswith("failed: "):
+        raise Failure("cannot read %s back: %s" % (name, data))
+    return base64.b64decode(data)
+
+
+def test_saved_in_place(session, replay, sample):
+    """A file the browser gave with a writable handle is written back in place;
+    leaving the page with unsaved paint asks first, and after the save does not."""
+    work = session.work
+    shutil.copy(sample, os.path.join(work, "inplace.mdl"))
+    with open(sample, "rb") as f:
+        original = f.read()
+    started = session.driver.execute_async_script("""
+        const [name, data, done] = arguments;
+        const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+        navigator.storage.getDirectory().then(async (dir) => {
+          const handle = await dir.getFileHandle(name, {create: true});
+          const writable = await handle.createWritable();
+          await writable.write(bytes);
+          await writable.close();
+          page.start(name, bytes, handle);
+          done("started");
+        }).catch((error) => done("failed: " + error));
+        """, "inplace.mdl", base64.b64encode(original).decode())
+    if started != "started":
+        raise Failure("no file of the page's own storage: %s" % started)
+    session.wait_running("inplace.mdl")
+    session.script = ["mouse 160 100 0"]
+    session.moments = []
+    session.stroke(30, 20, 90, 60)
+    # Alt+Enter fills the screen with the stage and gives it back; its Enter
+    # is no key of the program's.
+    for expected in ("stage", None):
+        session.keys(("down", Keys.ALT), ("down", Keys.ENTER), ("up", Keys.ENTER),
+                     ("up", Keys.ALT))
+        session.script += ["key 56", "pass", "key 184"]  # the Alt key's own bytes
+        wait_for("fullscreen to be %s" % expected, lambda: session.js(
+            "const f = document.fullscreenElement; return (f ? f.id : null) === arguments[0]",
+            expected))
+        session.settle()
+
+    # Headless Chromium never shows the question it would ask; that it asks
+    # is the leave being cancelled.
+    if not leaving_asks(session):
+        raise Failure("leaving the page with unsaved paint does not ask")
+    session.save_with_yes()
+    wait_for("the save in place", lambda: session.console_text().endswith(
+        "Saved inplace.mdl\n"))
+    if leaving_asks(session):
+        raise Failure("leaving the page after the save still asks")
+    session.escape()
+    replay_of(replay, work, "inplace.mdl", session.script, "inplace.script")
+    with open(os.path.join(work, "inplace.mdl"), "rb") as f:
+        expected = f.read()
+    written = read_private_file(session, "inplace.mdl")
+    if expected == original or written != expected:
+        raise Failure("the file written in place is not the replay's save")
+    print("written in place: %d bytes, as the replay's save" % len(written))
+
+
+def leaving_asks(session):
+    return session.js("const leave = new Event('beforeunload', {cancelable: true});"
+                      "window.dispatchEvent(leave); return leave.defaultPrevented")
 
 
 def test_refusals(session, replay, sample):
@@ -363,6 +421,7 @@ def main():
               session.js("return window.tervokFirstFrameMs"))
         test_drop_restarts(session, replay, sample)
         test_painting_session(session, replay, sample, downloads)
+        test_saved_in_place(session, replay, sample)
         test_refusals(session, replay, sample)
         print("PASSED")
         return 0
