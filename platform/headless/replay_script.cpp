@@ -150,6 +150,13 @@ bool parseReplayScript(std::string_view text, ReplayScript& script, ScriptError&
             end = text.size();
         }
         ++lineNumber;
+        if (end - at > MaxScriptLineCharacters) {
+            error = {lineNumber, "line of " + std::to_string(end - at) +
+                                     " characters, longer than the " +
+                                     std::to_string(MaxScriptLineCharacters) + " a line may hold"};
+            script.commands.clear();
+            return false;
+        }
         const Tokens tokens = splitLine(text.substr(at, end - at));
         at = end + 1;
         if (tokens.empty()) {

@@ -11,6 +11,7 @@
 // '#' begins a comment that runs to the end of the line; blank lines are
 // ignored. The whole text is read and checked before anything runs.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@
 namespace tervok {
 
 inline constexpr long MaxPassesPerLine = 1000000000;
+// The characters of a line before its line break.
+inline constexpr std::size_t MaxScriptLineCharacters = 4096;
 
 struct ScriptCommand {
     enum class Kind { Mouse, Key, Pass, Shot };
@@ -42,8 +45,9 @@ struct ScriptError {
 };
 
 // Parses the whole text. Gives false, with the first bad line's number and
-// what is wrong with it, for a line that does not parse or a value out of
-// range; the script is then left empty.
+// what is wrong with it, for a line that does not parse, a value out of range
+// or a line longer than MaxScriptLineCharacters; the script is then left
+// empty.
 bool parseReplayScript(std::string_view text, ReplayScript& script, ScriptError& error);
 
 } // namespace tervok

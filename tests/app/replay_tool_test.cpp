@@ -101,14 +101,74 @@ TEST_F(ReplayTool, ItsOwnErrorsNameTheLineAndExitWith255WritingNothing) {
     }
 }
 
-TEST_F(ReplayTool, AMissingScriptOrModelEndsWith255) {
-    CommandResult result = runCommand("sample.mdl", "nothing.txt");
-    EXPECT_EQ(result.status, 255);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Cannot read script nothing.txt\n");
+// Lines of 61 characters up to at least the given size.
+std::string commentLines(std::size_t size) {
+    std::string text;
+    const std::string line = "#" + std::string(60, 'c') + "\n";
+    while (text.size() < size) {
+        text += line;
+    }
+    return text;
+}
 
+struct ScriptRefusal {
+    const char* what;
+    std::string name;
+    std::string err;
+};
+
+TEST_F(ReplayTool, RefusesAScriptThatIsNoFileOrPipeOrPastItsLimitsBeforeAnyPass) {
+    std::filesystem::create_directory(dir.file("scripts"));
+    const std::string longLine = "pass\n" + std::string(4097, 'x') + "\n";
+    testing::writeFixture(dir, "long-line.txt", {longLine.begin(), longLine.end()});
+    const std::string big = commentLines(17000000);
+    testing::writeFixture(dir, "big.txt", {big.begin(), big.end()});
+    const ScriptRefusal cases[] = {
+        {"a folder", "scripts", "Cannot read script scripts: it is a folder\n"},
+        {"a device that never ends", "/dev/zero",
+         "Cannot read script /dev/zero: it is a device, not a file\n"},
+        {"a line of 4,097 characters", "long-line.txt",
+         "long-line.txt:2: line of 4097 characters, longer than the 4096 a line may hold\n"},
+        {"a file of 17 MB", "big.txt",
+         "Cannot read script big.txt: longer than the 16 MB (16777216 bytes) a script may "
+         "hold\n"},
+        {"a missing script", "nothing.txt",
+         "Cannot read script nothing.txt: No such file or directory\n"},
+    };
+    for (const ScriptRefusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::HangGuard guard(20);
+        const CommandResult result = runCommand("sample.mdl", c.name);
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.out, "") << "the program never started";
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(readBytes(dir.file("sample.mdl")), model);
+}
+
+TEST_F(ReplayTool, TakesAScriptAtItsLimitsAndFromAPipe) {
+    const std::string longest = "pass\n#" + std::string(4095, 'x') + "\nshot edge.png\n";
+    EXPECT_EQ(replay(longest).status, 0);
+    EXPECT_TRUE(exists("edge.png"));
+    // As the README shows it: the script from a shell's <(...).
+    const CommandResult piped = testing::runCommand(
+        dir.path(), "/bin/bash",
+        {"-c", testing::shellQuote(testing::builtProgram("tools/replay/tervok-replay")) +
+                   " sample.mdl <(printf 'pass\\nshot piped.png\\n')"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, "Main mem ok\nLoaded sample.mdl\n");
+    EXPECT_TRUE(exists("piped.png"));
+}
+
+TEST_F(ReplayTool, PrintsAnErrorsNamesEscapedOnOneLine) {
+    const CommandResult result = replay("pass\nk\x1b[2Jey 3\n");
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.err, "script.txt:2: unknown command 'k\\e[2Jey'\n");
+}
+
+TEST_F(ReplayTool, AMissingModelEndsWith255) {
     testing::writeFixture(dir, "script.txt", {'p', 'a', 's', 's', '\n'});
-    result = runCommand("absent.mdl", "script.txt");
+    const CommandResult result = runCommand("absent.mdl", "script.txt");
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.out, "Main mem ok\nCannot find absent.mdl\n  No such file or directory\n");
 }

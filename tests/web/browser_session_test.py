@@ -387,9 +387,12 @@ def test_refusals(session, replay, sample):
         refused.append(os.path.join(work, "flame.mdl"))
     else:
         print("flame.mdl: not checked, ../shared/models is absent")
+    # An empty script: the model is refused before it would be read.
+    empty = os.path.join(work, "empty.script")
+    open(empty, "wb").close()
     for path in refused:
         name = os.path.basename(path)
-        status, expected = run([replay, name, "/dev/null"], work)
+        status, expected = run([replay, name, empty], work)
         if status == 0 or "\nCannot open %s: " % name not in expected:
             raise Failure("tervok-replay does not refuse %s: %r" % (name, expected))
         session.open_through_input(path)

@@ -5,33 +5,28 @@
 // program's, or -1 for a bad script.
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/startup.h"
+#include "model/printable_text.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/replay_script.h"
 #include "platform/headless/script_driver.h"
+#include "platform/headless/script_file.h"
 #include "platform/system/output_file.h"
 #include "tools/replay/shot_file.h"
 
 namespace {
 
-bool readText(const char* path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    text = contents.str();
-    return !in.bad();
-}
-
+// The script's name and the line's message may hold any byte: escaped, each
+// error stays one line and nothing reaches the terminal as a command.
 void reportScriptError(const char* script, const tervok::ScriptError& error) {
-    std::fprintf(stderr, "%s:%d: %s\n", script, error.line, error.message.c_str());
+    char name[tervok::PrintableNameBytes];
+    std::string message(4 * error.message.size() + 1, '\0');
+    tervok::printable(error.message.c_str(), message.data(), message.size());
+    std::fprintf(stderr, "%s:%d: %s\n", tervok::printable(script, name, sizeof name), error.line,
+                 message.c_str());
 }
 
 } // namespace
@@ -44,9 +39,9 @@ int main(int argc, char** argv) {
         return FailureStatus;
     }
     const char* scriptPath = argv[2];
-    std::string text;
-    if (!readText(scriptPath, text)) {
-        std::fprintf(stderr, "Cannot read script %s\n", scriptPath);
+    std::string text, refusal;
+    if (!readScriptFile(scriptPath, text, refusal)) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
         return FailureStatus;
     }
     ReplayScript script;
