@@ -270,8 +270,8 @@ TEST_P(SaveFault, IsReportedTheProgramGoesOnAndTheNextSaveWritesTheWholePaintedF
 }
 
 INSTANTIATE_TEST_SUITE_P(WhileTheProgramRuns, SaveFault, ::testing::ValuesIn(Faults),
-                         [](const ::testing::TestParamInfo<Fault>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Fault>& fault) {
+                             return std::string(fault.param.name);
                          });
 
 } // namespace
