@@ -20,7 +20,9 @@ echo "== Soak: 100,000 passes through the replay tool"
 bash "$here/scripts/soak.sh" 100000 "$here/build"
 
 echo "== Fuzzing the loader and the renderer for 60 seconds"
-bash "$here/scripts/fuzz.sh" 60
+bash "$here/scripts/fuzz.sh" 60 1 model
+echo "== Fuzzing tervok-skin import, with the model, for 60 seconds"
+bash "$here/scripts/fuzz.sh" 60 1 skin-import
 
 echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
 bash "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTERVOK_SANITIZE=ON \

@@ -311,6 +311,20 @@ TEST_F(SkinRefusal, ModelsWhoseSkinsDoNotLieWithinTheFile) {
     EXPECT_EQ(run.status, SkinToolFailure);
     EXPECT_NE(run.output.error.find("that skin 2 of 3 needs"), std::string::npos)
         << run.output.error;
+
+    // Counts whose product passes the 64-bit range (found by the fuzzer).
+    MdlDescription huge = threeSkinModel(16, 8);
+    huge.skinWidth = 0x7FFFFFFF;
+    huge.skinHeight = 0x7FFFFFFF;
+    huge.skinGroups[0] = 1;
+    huge.skins[0] = {0xFF, 0xFF, 0xFF, 0x7F};
+    const std::string vast = testing::writeFixture(dir, "vast.mdl", buildMdl(huge));
+    const auto refused = runSkinTool({"export", vast, dir.file("out.png")});
+    EXPECT_EQ(refused.status, SkinToolFailure);
+    EXPECT_NE(refused.output.error.find(" bytes, shorter than the 9223372036854775807 that skin 1 "
+                                        "of 3 needs"),
+              std::string::npos)
+        << refused.output.error;
 }
 
 TEST_F(SkinRefusal, OutputsThatAreTheModelOrCannotBeWritten) {

@@ -1,6 +1,7 @@
 #include "tools/skin/skin_file.h"
 
 #include <cinttypes>
+#include <cstdint>
 
 #include "model/records.h"
 #include "platform/system/file_bytes.h"
@@ -14,6 +15,18 @@ constexpr std::int64_t WordBytes = 4;
 constexpr std::int64_t GroupCountBytes = 4;
 // A frame's two packed bounding-box vertices and its 16-byte name.
 constexpr std::int64_t FrameBoxAndName = 8 + 16;
+
+// Counts from the header times sizes may pass the 64-bit range: such a
+// product sticks at its top, far past any file.
+std::int64_t times(std::int64_t count, std::int64_t bytes) {
+    std::int64_t product;
+    return __builtin_mul_overflow(count, bytes, &product) ? INT64_MAX : product;
+}
+
+std::int64_t plus(std::int64_t a, std::int64_t b) {
+    std::int64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
 
 std::string refusal(const SkinFile& file, const std::string& reason) {
     return "Cannot open " + file.name + ": " + reason + "\n";
@@ -64,7 +77,7 @@ std::int64_t readSkinRecord(SkinFile& file, std::int32_t skin, std::int64_t at,
         end += GroupCountBytes;
     }
     record.firstPicture = end;
-    end += record.pictures * file.pictureBytes;
+    end = plus(end, times(record.pictures, file.pictureBytes));
     if (end > size) {
         error = pastTheEnd(file, skin, end);
         return -1;
@@ -158,7 +171,7 @@ FrameList findFrames(const SkinFile& file) {
             // The count, the group's bounding box, one interval per frame.
             end += GroupCountBytes + 8 + WordBytes * std::int64_t{record.frames};
         }
-        end += std::int64_t{record.frames} * frame;
+        end = plus(end, times(record.frames, frame));
         if (record.frames < 1 || end > size) {
             list.whole = false;
             return list;

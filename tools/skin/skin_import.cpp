@@ -1,5 +1,7 @@
 // tervok-skin import: an image back into one skin picture, saved soundly.
 
+#include "tools/skin/skin_import.h"
+
 #include <algorithm>
 
 #include "platform/png/png_image.h"
@@ -27,27 +29,36 @@ bool isSkinMap(const PngImage& image) {
                        [](const PngText& text) { return text.keyword == SkinMapKeyword; });
 }
 
+PngRead decodeSource(const ImageSource& source, PngImage& image, std::string& error,
+                     const PngReadLimits& limits) {
+    if (source.data == nullptr) {
+        return readPngImage(source.name, image, error, limits);
+    }
+    return decodePngImage(source.data, source.size, source.name, image, error, limits);
+}
+
 // The image as the skin's new pixels, or the reason it cannot be.
-bool readSkinImage(const SkinCommand& command, const SkinTarget& target, PngImage& image,
+bool readSkinImage(const ImageSource& source, const SkinTarget& target, PngImage& image,
                    std::string& error) {
     const ModelHeader& header = target.file.header;
     const char* label = target.picture.label.c_str();
+    const char* model = target.file.name.c_str();
+    const char* name = source.name;
     if (header.Skinwidth == 0 || header.Skinheight == 0) {
         error = format("Skin %s of %s is %dx%d: it has no pixels to take an image\n", label,
-                       command.modelName, header.Skinwidth, header.Skinheight);
+                       model, header.Skinwidth, header.Skinheight);
         return false;
     }
     const PngReadLimits limits{static_cast<std::uint32_t>(header.Skinwidth),
                                static_cast<std::uint32_t>(header.Skinheight),
                                decoderBudget(header)};
-    switch (readPngImage(command.pngName, image, error, limits)) {
+    switch (decodeSource(source, image, error, limits)) {
     case PngRead::Failed:
         error += "\n";
         return false;
     case PngRead::OtherSize:
-        error = format("%s is %dx%d, but skin %s of %s is %dx%d\n", command.pngName, image.width,
-                       image.height, label, command.modelName, header.Skinwidth,
-                       header.Skinheight);
+        error = format("%s is %dx%d, but skin %s of %s is %dx%d\n", name, image.width,
+                       image.height, label, model, header.Skinwidth, header.Skinheight);
         return false;
     case PngRead::Ok:
         break;
@@ -55,13 +66,13 @@ bool readSkinImage(const SkinCommand& command, const SkinTarget& target, PngImag
     if (isSkinMap(image)) {
         error = format("%s is a skin map made by tervok-skin mesh, for reference only: paint "
                        "over an exported skin and import that\n",
-                       command.pngName);
+                       name);
         return false;
     }
     const long past = firstIndexPastPalette(image);
     if (past >= 0) {
         error = format("%s is damaged: pixel (%ld, %ld) uses colour %d of a palette of %zu\n",
-                       command.pngName, past % image.width, past / image.width,
+                       name, past % image.width, past / image.width,
                        image.pixels[static_cast<std::size_t>(past)], image.palette.size());
         return false;
     }
@@ -83,15 +94,25 @@ std::string changesReport(const SkinCommand& command, const SkinTarget& target,
 
 } // namespace
 
-int importSkin(const SkinCommand& command, SkinToolOutput& output) {
-    SkinTarget target;
+bool putImageIntoSkin(SkinTarget& target, const ImageSource& source, bool noFullbright,
+                      SkinChanges& changes, std::string& error) {
     PngImage image;
-    if (!loadSkinTarget(command, target, output.error) ||
-        !readSkinImage(command, target, image, output.error)) {
-        return SkinToolFailure;
+    if (!readSkinImage(source, target, image, error)) {
+        return false;
     }
     std::uint8_t* pixels = target.file.bytes.data() + target.picture.offset;
-    const SkinChanges changes = imageToSkinPixels(image, command.noFullbright, Palette, pixels);
+    changes = imageToSkinPixels(image, noFullbright, Palette, pixels);
+    return true;
+}
+
+int importSkin(const SkinCommand& command, SkinToolOutput& output) {
+    SkinTarget target;
+    SkinChanges changes;
+    if (!loadSkinTarget(command, target, output.error) ||
+        !putImageIntoSkin(target, {command.pngName}, command.noFullbright, changes,
+                          output.error)) {
+        return SkinToolFailure;
+    }
     output.report = changesReport(command, target, changes);
     if (changes.changed == 0) {
         output.report += format("%s left as it was\n", command.modelName);
