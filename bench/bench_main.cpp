@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     registerViewBenchmarks(models);
     registerStartupBenchmarks(models);
     registerWorstBenchmarks(openableModels());
+#ifdef TERVOK_BENCH_WINDOW
+    registerPresentBenchmarks(models);
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -85,5 +85,6 @@ void registerPassBenchmarks(const std::vector<BenchModel>& models);
 void registerViewBenchmarks(const std::vector<BenchModel>& models);
 void registerStartupBenchmarks(const std::vector<BenchModel>& models);
 void registerWorstBenchmarks(const std::vector<BenchModel>& models);
+void registerPresentBenchmarks(const std::vector<BenchModel>& models); // where SDL is built
 
 } // namespace tervok::bench

@@ -5,8 +5,11 @@
   window's top-left corner (where the skin shows) is read back from the X
   server every few milliseconds, and the first frame is the first reading
   that equals the picture the window settles on;
-- its CPU use (user + system time over wall time, from /proc/PID/stat) while
-  the model spins: the pointer right of the centre, the right button held.
+- its CPU use (user + system time over wall time, from /proc/PID/stat) in
+  three views, one after the other: idle (no input at all, the start view);
+  spinning (the pointer right of the centre, the right button held); and the
+  close-up wireframe (F2, '-' held until the model is as near as the keys
+  bring it, then a slow spin, the pointer just right of the centre).
 
 Used by measure_idle.sh, which supplies the display. Talks to the X server
 through libX11 directly, so that a reading takes a millisecond or so.
@@ -129,6 +132,57 @@ def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True)
 
 
+def frame_point(a, x, y):
+    """The window position that shows frame pixel (x, y): the frame keeps the
+    4:3 shape, as large as fits, centred."""
+    width = min(a.width, a.height * 4 // 3)
+    height = width * 3 // 4
+    left, top = (a.width - width) // 2, (a.height - height) // 2
+    return left + (2 * x + 1) * width // 640, top + (2 * y + 1) * height // 400
+
+
+def spin(window, a, across):
+    """Right button held with the pointer `across` the window, half-way down."""
+    x, y = frame_point(a, int(320 * across), 100)
+    xdotool("mousemove", "--window", window, x, y)
+    xdotool("mousedown", 3)
+    time.sleep(1.0)
+
+
+def close_up(window, a):
+    """F2 for the wireframe, '-' held until the depth stops at its least (62
+    passes from the start view), then the slowest spin but one: the pointer
+    three frame pixels right of the centre turns a quarter degree a pass."""
+    x, y = frame_point(a, 163, 100)
+    xdotool("mousemove", "--window", window, x, y)
+    xdotool("key", "F2")
+    xdotool("keydown", "minus")
+    time.sleep(2.0)
+    xdotool("keyup", "minus")
+    xdotool("mousedown", 3)
+    time.sleep(1.0)
+
+
+def measure(display, pid, args, a, name, start, stop):
+    """CPU over the given seconds after `start`, and whether the model moved."""
+    start()
+    model_area = (a.x + a.width // 3, a.y + a.height // 4, a.width // 3, a.height // 2)
+    before = display.screen_digest(*model_area)
+    cpu0, server0, wall0 = cpu_seconds(pid), 0.0, time.monotonic()
+    if args.server_pid:
+        server0 = cpu_seconds(args.server_pid)
+    time.sleep(args.seconds)
+    cpu1, wall1 = cpu_seconds(pid), time.monotonic()
+    server1 = cpu_seconds(args.server_pid) if args.server_pid else 0.0
+    moving = display.screen_digest(*model_area) != before
+    stop()
+    line = (f"CPU {name + ':':21s}{100 * (cpu1 - cpu0) / (wall1 - wall0):6.2f} % of one core "
+            f"over {wall1 - wall0:.1f} s (user + system)")
+    if args.server_pid:
+        line += f", X server {100 * (server1 - server0) / (wall1 - wall0):.2f} %"
+    return line + (", the picture changing" if moving else ", the picture still")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -164,29 +218,17 @@ def main():
         first_frame = next(t for t, d in readings if d == settled)
         spacing = (readings[-1][0] - readings[0][0]) / max(1, len(readings) - 1)
 
-        # Spin: the pointer three quarters across, half-way down; right button held.
-        xdotool("mousemove", "--window", window, a.width * 3 // 4, a.height // 2)
-        xdotool("mousedown", 3)
-        time.sleep(1.0)
-        model_area = (a.x + a.width // 3, a.y + a.height // 4, a.width // 3, a.height // 2)
-        before = display.screen_digest(*model_area)
-        cpu0, server0, wall0 = cpu_seconds(child.pid), 0.0, time.monotonic()
-        if args.server_pid:
-            server0 = cpu_seconds(args.server_pid)
-        time.sleep(args.seconds)
-        cpu1, wall1 = cpu_seconds(child.pid), time.monotonic()
-        server1 = cpu_seconds(args.server_pid) if args.server_pid else 0.0
-        spinning = display.screen_digest(*model_area) != before
-        xdotool("mouseup", 3)
+        runs = [measure(display, child.pid, args, a, "idle", lambda: None, lambda: None)]
+        runs.append(measure(display, child.pid, args, a, "spinning",
+                            lambda: spin(window, a, 3 / 4), lambda: xdotool("mouseup", 3)))
+        runs.append(measure(display, child.pid, args, a, "close-up wireframe",
+                            lambda: close_up(window, a), lambda: xdotool("mouseup", 3)))
 
         print(f"window mapped after      {mapped * 1000:7.1f} ms")
         print(f"first frame on screen    {first_frame * 1000:7.1f} ms after launch "
               f"(screen read every {spacing * 1000:.1f} ms)")
-        print(f"CPU while spinning       {100 * (cpu1 - cpu0) / (wall1 - wall0):7.2f} % of one "
-              f"core over {wall1 - wall0:.1f} s (user + system)")
-        if args.server_pid:
-            print(f"X server CPU meanwhile   {100 * (server1 - server0) / (wall1 - wall0):7.2f} %")
-        print(f"model spinning           {'yes' if spinning else 'NO: the picture did not change'}")
+        for run in runs:
+            print(run)
 
         # Escape ends the program; the pointer is over the window, which
         # therefore has the keyboard.

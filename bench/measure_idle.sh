@@ -1,7 +1,9 @@
 #!/bin/sh
 # The windowed program's idle figures under a virtual X display: the time from
-# launch to the first frame on screen, and the CPU it uses over 10 seconds
-# while the model spins. Needs Xvfb, xdotool and python3.
+# launch to the first frame on screen, and the CPU it uses over 10 seconds in
+# each of three views: idle (no input), spinning at the start view, and the
+# close-up wireframe (F2, '-' held to the nearest depth, a slow spin). Needs
+# Xvfb, xdotool and python3.
 #
 #   bench/measure_idle.sh [path/to/tervok] [model.mdl] [seconds]
 #

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -23,20 +22,6 @@ constexpr int InputWaitMilliseconds = 10;
 const char* const UnsavedMark = "*";
 const char* const SavedText = " - saved";
 const char* const FailedText = " - save failed";
-
-// Pixels we can write directly: four bytes, eight bits for each colour.
-bool takesPixelsDirectly(const SDL_PixelFormat& format) {
-    return format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
-}
-
-PixelLayout layoutOf(const SDL_PixelFormat& format) {
-    PixelLayout layout;
-    layout.redShift = format.Rshift;
-    layout.greenShift = format.Gshift;
-    layout.blueShift = format.Bshift;
-    layout.opaqueBits = format.Amask;
-    return layout;
-}
 
 // The window's own image, which we fill scaled and the window system shows.
 // SDL would rather hand it over through OpenGL where it can; where there is
@@ -158,12 +143,7 @@ bool SdlPlatform::openWindow() {
     // The program draws its own cursor, and reads keys as keys, not text.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StopTextInput();
-    if (!frames_) {
-        frames_ = std::make_unique<FrameStore>();
-    }
-    std::memset(frames_->shown, 0, sizeof frames_->shown);
-    lastSurface_ = nullptr;
-    wholeWindowStale_ = true;
+    presenter_.start();
     closeRequests_ = 0;
     signals_.catchThem();
     clock_.start();
@@ -172,23 +152,18 @@ bool SdlPlatform::openWindow() {
 
 void SdlPlatform::closeWindow() {
     signals_.release();
-    if (shadow_ != nullptr) {
-        SDL_FreeSurface(shadow_);
-        shadow_ = nullptr;
-    }
+    presenter_.stop();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
-    lastSurface_ = nullptr;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
     }
 }
 
 void SdlPlatform::uploadPalette(const PaletteTable& palette) {
-    palette_ = &palette;
-    tableFormat_ = SDL_PIXELFORMAT_UNKNOWN; // rebuilt, and all redrawn, at the next draw
+    presenter_.setPalette(palette);
 }
 
 // A change of the skin ends the showing of the last save's outcome; a save
@@ -237,83 +212,10 @@ void SdlPlatform::presentFrame(const std::uint8_t* frame) {
     if (window_ == nullptr) {
         return;
     }
-    const FrameArea changed = changedArea(frames_->shown, frame);
-    std::memcpy(frames_->shown, frame, FrameBytes);
-    draw(changed);
+    presenter_.present(window_, frame);
     clock_.waitForNextPass();
     pumpEvents();
     keys_.advancePass();
-}
-
-// Where this pass's pixels go: the window's own surface where its pixels take
-// our 32-bit values, else a 32-bit surface of the same size blitted over it.
-SDL_Surface* SdlPlatform::drawingTarget(SDL_Surface* windowSurface) {
-    if (takesPixelsDirectly(*windowSurface->format)) {
-        return windowSurface;
-    }
-    if (shadow_ == nullptr || shadow_->w != windowSurface->w || shadow_->h != windowSurface->h) {
-        SDL_FreeSurface(shadow_);
-        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, windowSurface->w, windowSurface->h, 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
-    }
-    return shadow_;
-}
-
-// Shows the given area of the frame last presented. The window keeps its
-// picture between passes, so the rest of it is already right, unless the
-// window has a new size or lost its picture, or the palette changed.
-void SdlPlatform::draw(FrameArea area) {
-    redrawWanted_ = false;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) {
-        return;
-    }
-    SDL_Surface* target = drawingTarget(surface);
-    if (target == nullptr) {
-        return;
-    }
-    if (surface != lastSurface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
-        lastSurface_ = surface;
-        surfaceWidth_ = surface->w;
-        surfaceHeight_ = surface->h;
-        scaleMap_ = makeScaleMap(fitLetterbox(surface->w, surface->h));
-        wholeWindowStale_ = true;
-    }
-    if (target->format->format != tableFormat_) {
-        tableFormat_ = target->format->format;
-        table_ = palette_ != nullptr ? makePixelTable(*palette_, layoutOf(*target->format))
-                                     : PixelTable{}; // no palette in force yet: black
-        wholeWindowStale_ = true;
-    }
-    if (wholeWindowStale_) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        area = WholeFrame;
-    }
-    if (area.empty()) {
-        return; // the same frame again: the window shows it already
-    }
-
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
-        return;
-    }
-    drawFrameScaled(frames_->shown, table_, scaleMap_, area,
-                    static_cast<std::uint32_t*>(target->pixels), target->pitch / 4);
-    if (SDL_MUSTLOCK(target)) {
-        SDL_UnlockSurface(target);
-    }
-    const WindowRect shown = windowRectOf(scaleMap_, area);
-    SDL_Rect changed = {shown.x, shown.y, shown.width, shown.height};
-    if (target != surface) {
-        SDL_Rect into = changed;
-        SDL_BlitSurface(target, wholeWindowStale_ ? nullptr : &changed, surface,
-                        wholeWindowStale_ ? nullptr : &into);
-    }
-    if (wholeWindowStale_) {
-        SDL_UpdateWindowSurface(window_);
-        wholeWindowStale_ = false;
-    } else if (changed.w > 0 && changed.h > 0) {
-        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
-    }
 }
 
 // ---- Events
@@ -333,8 +235,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            wholeWindowStale_ = true;
-            redrawWanted_ = true;
+            presenter_.windowChanged(true);
         }
         break;
     case SDL_KEYDOWN:
@@ -390,7 +291,7 @@ void SdlPlatform::toggleFullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                             SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    wholeWindowStale_ = true;
+    presenter_.windowChanged(false);
 }
 
 // ---- Keyboard
@@ -415,9 +316,7 @@ void SdlPlatform::waitForInput() {
         handleEvent(event);
         pumpEvents();
     }
-    if (redrawWanted_) {
-        draw(WholeFrame);
-    }
+    presenter_.redrawIfLost(window_);
 }
 
 bool SdlPlatform::quitRequested() {

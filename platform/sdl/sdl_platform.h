@@ -15,11 +15,11 @@
 #include "platform/pure/letterbox.h"
 #include "platform/pure/mouse_latch.h"
 #include "platform/sdl/pass_clock.h"
+#include "platform/sdl/window_presenter.h"
 #include "platform/system/end_signals.h"
 #include "platform/system/system_files.h"
 
 struct SDL_Window;
-struct SDL_Surface;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 
@@ -64,17 +64,9 @@ class SdlPlatform final : public Platform {
     SDL_Window* window() const { return window_; }
 
   private:
-    // The frame last presented: what the window shows, to tell what the next
-    // frame changes and to redraw it while the program waits for a key.
-    struct FrameStore {
-        std::uint8_t shown[FrameBytes];
-    };
-
     bool startVideo();
     bool openWindow();
     void closeWindow();
-    void draw(FrameArea area);
-    SDL_Surface* drawingTarget(SDL_Surface* windowSurface);
     void pumpEvents();
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
@@ -94,20 +86,7 @@ class SdlPlatform final : public Platform {
     SaveOutcome outcome_ = SaveOutcome::None;
     char reason_[ReasonBytes] = {};
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<FrameStore> frames_;
-
-    // The picture: the palette in force as pixels of the window's format, the
-    // letterbox of the window's present size, and a 32-bit stand-in for
-    // windows whose own pixels are not 8 bits a colour.
-    const PaletteTable* palette_ = nullptr;
-    PixelTable table_{};
-    std::uint32_t tableFormat_ = 0;
-    SDL_Surface* shadow_ = nullptr;
-    SDL_Surface* lastSurface_ = nullptr;
-    int surfaceWidth_ = 0, surfaceHeight_ = 0;
-    ScaleMap scaleMap_{};
-    bool wholeWindowStale_ = true; // borders to be painted black again
-    bool redrawWanted_ = false;    // the window lost its picture
+    WindowPresenter presenter_;
 
     KeyQueue keys_;
     bool keyboardInstalled_ = false;
