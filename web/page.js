@@ -16,18 +16,20 @@ const page = (() => {
 
   // Record kinds, as platform/web/page_calls.h numbers them.
   const KeyDown = 1, KeyUp = 2, PointerMove = 3, ButtonDown = 4, ButtonUp = 5,
-    StageSize = 6, Quit = 7;
+    StageSize = 6, Close = 7;
 
   let ready = false;      // the program is loaded
   let running = false;    // a run is under way
   let current = null;     // {name, bytes, handle}: the file of this run
   let pending = null;     // a file given while a run was still ending
   let unsaved = false;
+  let outcome = "";       // " - saved" or " - save failed: why", until the skin changes
   let events = [];        // records of four numbers
   let keyWaiters = [];    // runs waiting for any key
   const held = new Map(); // code of a key down -> the usage it sent
   let enterTakenByAlt = false;
   let firstFrameSeen = false;
+  const SavedText = " - saved", FailedText = " - save failed";
 
   // ---- Keys: the USB HID usage of each key by its place on the keyboard,
   // which the program turns into a PC scan code. Letters and the signs the
@@ -91,8 +93,9 @@ const page = (() => {
     // A key comes up as the key it went down as, whatever Shift did meanwhile.
     const usage = held.has(event.code) ? held.get(event.code) : usageOf(event);
     held.delete(event.code);
-    if (!running || usage === 0) return;
-    events.push([KeyUp, usage, 0, 0]);
+    if (!running || leftToBrowser(event)) return;
+    event.preventDefault(); // a focused button would take Space's release as a click
+    if (usage !== 0) events.push([KeyUp, usage, 0, 0]);
   }
 
   // ---- The pointer, in the stage's pixels; the program maps it through the
@@ -133,16 +136,20 @@ const page = (() => {
     console.log(text.replace(/\n$/, ""));
   }
 
+  // The window's title: the file's name, "*" while the skin has unsaved
+  // paint, and the outcome of the last save until the skin next changes.
   function showTitle() {
-    document.title = current && running ? "tervok - " + current.name + (unsaved ? "*" : "") :
-      "tervok";
+    document.title = current && running ?
+      "tervok - " + current.name + (unsaved ? "*" : "") + outcome : "tervok";
   }
 
-  // ---- Runs: each file the user gives starts the program anew on it.
+  // ---- Runs: each file the user gives starts the program anew on it. A run
+  // still going is asked to close, as a window is: where its skin has unsaved
+  // paint it asks on the canvas whether to save first.
   function start(name, bytes, handle) {
     pending = {name, bytes, handle};
     if (running) {
-      events.push([Quit, 0, 0, 0]);
+      events.push([Close, 0, 0, 0]);
       keyWaiters.splice(0).forEach((wake) => wake());
     } else if (ready) {
       runPending();
@@ -154,6 +161,7 @@ const page = (() => {
     pending = null;
     running = true;
     unsaved = false;
+    outcome = "";
     events = [];
     held.clear();
     consoleLine.textContent = "";
@@ -223,9 +231,9 @@ const page = (() => {
   // ---- Saving: written back where the browser lets us (a file opened with
   // the picker or dropped from the desktop in Chromium; the browser writes a
   // new file and puts it in place of the old one when closed), else offered
-  // as a download under the file's own name.
+  // as a download under the file's own name. Gives "" when done, else why not.
   async function writeFile(name, bytes) {
-    if (!current || name !== current.name) return false;
+    if (!current || name !== current.name) return "the page holds no file of that name";
     if (current.handle) return writeInPlace(current.handle, bytes);
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
@@ -234,7 +242,7 @@ const page = (() => {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    return true;
+    return "";
   }
 
   async function writeInPlace(handle, bytes) {
@@ -242,15 +250,14 @@ const page = (() => {
       const mode = {mode: "readwrite"};
       if ((await handle.queryPermission(mode)) !== "granted" &&
           (await handle.requestPermission(mode)) !== "granted") {
-        return false;
+        return "the browser was not allowed to change " + handle.name;
       }
       const writable = await handle.createWritable();
       await writable.write(bytes);
       await writable.close();
-      return true;
+      return "";
     } catch (error) {
-      console.warn("cannot write " + handle.name + ": " + error);
-      return false;
+      return "the browser could not write " + handle.name + ": " + error.message;
     }
   }
 
@@ -277,7 +284,14 @@ const page = (() => {
         height: height + "px"});
     },
     showUnsaved(value) {
+      // A failed save's word lasts until the skin changes; a good one, until
+      // there is paint again to save.
+      if (outcome.startsWith(FailedText) || value) outcome = "";
       unsaved = value;
+      showTitle();
+    },
+    showSaveOutcome(saved, reason) {
+      outcome = saved ? SavedText : FailedText + (reason ? ": " + reason : "");
       showTitle();
     },
     takeEvents(view, capacity) {
@@ -303,6 +317,9 @@ const page = (() => {
     openWithPicker));
   fileInput.addEventListener("change", onFileChosen);
   document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
+  // The keys belong to the program, not to the button last pressed.
+  document.querySelectorAll("button").forEach((b) => b.addEventListener("click",
+    () => b.blur()));
   document.addEventListener("dragover", (event) => {
     event.preventDefault();
     stage.classList.add("dragging");

@@ -25,10 +25,14 @@ EM_JS(int, tervok_page_read_file,
       });
 
 EM_ASYNC_JS(int, tervok_page_write_file,
-            (const char* name, const std::uint8_t* data, std::size_t size), {
+            (const char* name, const std::uint8_t* data, std::size_t size, char* problem,
+             std::size_t problemBytes),
+            {
                 // A copy: the program's store must not change under a write in flight.
                 const bytes = HEAPU8.slice(data, data + size);
-                return (await Module.tervokPage.writeFile(UTF8ToString(name), bytes)) ? 1 : 0;
+                const failure = await Module.tervokPage.writeFile(UTF8ToString(name), bytes);
+                stringToUTF8(failure, problem, problemBytes);
+                return failure === "" ? 1 : 0;
             });
 
 EM_JS(void, tervok_page_show_canvas, (int shown), { Module.tervokPage.showCanvas(shown !== 0); });
@@ -41,6 +45,9 @@ EM_JS(void, tervok_page_place_canvas, (int x, int y, int width, int height),
 
 EM_JS(void, tervok_page_show_unsaved, (int unsaved),
       { Module.tervokPage.showUnsaved(unsaved !== 0); });
+
+EM_JS(void, tervok_page_show_save_outcome, (int saved, const char* reason),
+      { Module.tervokPage.showSaveOutcome(saved !== 0, UTF8ToString(reason)); });
 
 EM_JS(int, tervok_page_take_events, (std::int32_t* records, int capacity),
       { return Module.tervokPage.takeEvents(HEAP32.subarray(records >> 2), capacity); });
@@ -59,8 +66,9 @@ int readFile(const char* name, std::uint8_t* dest, std::size_t capacity, std::si
     return tervok_page_read_file(name, dest, capacity, size);
 }
 
-bool writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
-    return tervok_page_write_file(name, data, size) != 0;
+bool writeFile(const char* name, const std::uint8_t* data, std::size_t size, char* problem,
+               std::size_t problemBytes) {
+    return tervok_page_write_file(name, data, size, problem, problemBytes) != 0;
 }
 
 void showCanvas(bool shown) {
@@ -77,6 +85,10 @@ void placeCanvas(int x, int y, int width, int height) {
 
 void showUnsaved(bool unsaved) {
     tervok_page_show_unsaved(unsaved ? 1 : 0);
+}
+
+void showSaveOutcome(bool saved, const char* reason) {
+    tervok_page_show_save_outcome(saved ? 1 : 0, reason);
 }
 
 int takeEvents(std::int32_t* records, int capacity) {

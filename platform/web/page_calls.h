@@ -18,7 +18,7 @@ inline constexpr std::int32_t PointerMove = 3; // x, y in the stage's pixels
 inline constexpr std::int32_t ButtonDown = 4;  // button bit, x, y
 inline constexpr std::int32_t ButtonUp = 5;    // button bit, x, y
 inline constexpr std::int32_t StageSize = 6;   // width, height
-inline constexpr std::int32_t Quit = 7;        // another file was given: end this run
+inline constexpr std::int32_t Close = 7;       // another file was given: close this run
 } // namespace Event
 
 void print(const char* text);
@@ -30,8 +30,10 @@ void waitForKey();
 // holds its length).
 int readFile(const char* name, std::uint8_t* dest, std::size_t capacity, std::size_t* size);
 // Writes the file back where the user keeps it, or offers it as a download.
-// Sleeps until the browser has it; gives whether it did.
-bool writeFile(const char* name, const std::uint8_t* data, std::size_t size);
+// Sleeps until the browser has it; gives whether it did, and where not, why
+// in `problem` (at most problemBytes with its zero).
+bool writeFile(const char* name, const std::uint8_t* data, std::size_t size, char* problem,
+               std::size_t problemBytes);
 
 void showCanvas(bool shown);
 // 320×200 pixels of four bytes, red, green, blue, alpha.
@@ -39,6 +41,8 @@ void present(const std::uint32_t* pixels);
 // Where the canvas lies on the stage, in the stage's pixels.
 void placeCanvas(int x, int y, int width, int height);
 void showUnsaved(bool unsaved);
+// The outcome of a save, with the reason it failed ("" when saved).
+void showSaveOutcome(bool saved, const char* reason);
 
 // Moves up to `capacity` queued events into records; gives how many.
 int takeEvents(std::int32_t* records, int capacity);

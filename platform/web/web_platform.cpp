@@ -20,6 +20,7 @@ constexpr PixelLayout CanvasLayout = {0, 8, 16, 0xFF000000u};
 
 ReadResult WebPlatform::readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                                  std::size_t& bytesRead) {
+    problem_[0] = '\0';
     std::size_t size = 0;
     switch (page::readFile(name, dest, capacity, &size)) {
     case 0:
@@ -35,7 +36,8 @@ ReadResult WebPlatform::readFile(const char* name, std::uint8_t* dest, std::size
 }
 
 bool WebPlatform::replaceFile(const char* name, const std::uint8_t* data, std::size_t size) {
-    return page::writeFile(name, data, size);
+    problem_[0] = '\0';
+    return page::writeFile(name, data, size, problem_, sizeof problem_);
 }
 
 // ---- Display
@@ -46,7 +48,6 @@ bool WebPlatform::setDisplayMode(int mode) {
             canvas_ = std::make_unique<CanvasPixels>();
         }
         page::showCanvas(true);
-        quit_ = false;
         pumpEvents(); // the stage's size, for the letterbox
         clock_.start();
         return true;
@@ -110,8 +111,8 @@ void WebPlatform::handleEvent(const std::int32_t* record) {
     case Event::StageSize:
         resizeStage(record[1], record[2]);
         break;
-    case Event::Quit:
-        quit_ = true;
+    case Event::Close:
+        ++closeRequests_;
         break;
     default:
         break;
@@ -153,6 +154,16 @@ void WebPlatform::waitForInput() {
     }
     emscripten_sleep(InputWaitMilliseconds);
     pumpEvents();
+}
+
+// Another file given: this run closes as a window does, asking first where
+// the skin has unsaved paint.
+bool WebPlatform::quitRequested() {
+    if (closeRequests_ == 0) {
+        return false;
+    }
+    --closeRequests_;
+    return true;
 }
 
 // ---- Mouse

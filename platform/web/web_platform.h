@@ -31,17 +31,21 @@ class WebPlatform final : public Platform {
     ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                         std::size_t& bytesRead) override;
     bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) override;
+    const char* fileProblem() override { return problem_; }
 
     bool setDisplayMode(int mode) override;
     void uploadPalette(const PaletteTable& palette) override;
     void presentFrame(const std::uint8_t* frame) override;
     void showUnsavedChanges(bool unsaved) override { page::showUnsaved(unsaved); }
+    void showSaveOutcome(bool saved, const char* reason) override {
+        page::showSaveOutcome(saved, reason);
+    }
 
     void installKeyboardHandler() override;
     void restoreKeyboardHandler() override { keyboardInstalled_ = false; }
     std::uint8_t lastScanCode() override { return keys_.current(); }
     void waitForInput() override;
-    bool quitRequested() override { return quit_; }
+    bool quitRequested() override;
 
     MouseReading readMouse() override;
 
@@ -57,6 +61,8 @@ class WebPlatform final : public Platform {
     void pointerAt(int x, int y);
     void resizeStage(int width, int height);
 
+    char problem_[256] = ""; // why the last write failed
+
     std::unique_ptr<CanvasPixels> canvas_;
     PixelTable table_{};
     LetterboxFit fit_{};
@@ -69,7 +75,7 @@ class WebPlatform final : public Platform {
     int pointerX_ = 0, pointerY_ = 0; // stage coordinates
     MouseReading lastMouse_ = {0, 160, 100};
 
-    bool quit_ = false;
+    int closeRequests_ = 0; // another file given, once for each
     PageClock clock_;
 
     static constexpr int EventCapacity = 64;

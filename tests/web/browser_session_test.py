@@ -272,7 +272,7 @@ def test_painting_session(session, replay, sample, downloads):
     saved = os.path.join(downloads, "session.mdl")
     wait_for("the saved file", lambda: os.path.exists(saved) and not any(
         n.endswith(".crdownload") for n in os.listdir(downloads)))
-    if session.driver.title != "tervok - session.mdl":
+    if session.driver.title != "tervok - session.mdl - saved":
         raise Failure("the title after the save is %r" % session.driver.title)
     session.escape()
     session.driver.save_screenshot(os.path.join(work, "ended-page.png"))
@@ -374,6 +374,40 @@ def leaving_asks(session):
                       "window.dispatchEvent(leave); return leave.defaultPrevented")
 
 
+def test_refused_write_and_close(session, sample):
+    """A save the browser does not allow says so with its reason, in the
+    console line and the title, and the paint stays; another file given then
+    asks first, and N starts the program on it."""
+    with open(sample, "rb") as f:
+        data = base64.b64encode(f.read()).decode()
+    session.js("""
+        const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+        const denied = async () => "denied";
+        page.start("locked.mdl", bytes,
+                   {kind: "file", name: "locked.mdl", queryPermission: denied,
+                    requestPermission: denied});
+        """, data)
+    session.wait_running("locked.mdl")
+    session.stroke(30, 20, 90, 60)
+    session.save_with_yes()
+    reason = "the browser was not allowed to change locked.mdl"
+    wait_for("the failed save", lambda: session.console_text().endswith(
+        "Error saving file. locked.mdl\n  %s\n" % reason))
+    title = "tervok - locked.mdl* - save failed: " + reason
+    if session.driver.title != title:
+        raise Failure("the title after the failed save is %r" % session.driver.title)
+
+    shutil.copy(sample, os.path.join(session.work, "after.mdl"))
+    session.drop(os.path.join(session.work, "after.mdl"))
+    time.sleep(0.5)
+    session.driver.save_screenshot(os.path.join(session.work, "asked-page.png"))
+    if session.driver.title != title:
+        raise Failure("another file was opened over unsaved paint without asking")
+    session.keys(("down", "n"), ("up", "n"))
+    session.wait_running("after.mdl")
+    print("a refused save: %r; another file opened after N" % reason)
+
+
 def test_refusals(session, replay, sample):
     work = session.work
     with open(sample, "rb") as f:
@@ -425,6 +459,7 @@ def main():
         test_drop_restarts(session, replay, sample)
         test_painting_session(session, replay, sample, downloads)
         test_saved_in_place(session, replay, sample)
+        test_refused_write_and_close(session, sample)
         test_refusals(session, replay, sample)
         print("PASSED")
         return 0
