@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/interaction_loop.h"
@@ -35,8 +36,8 @@ class MemoryFilePlatform : public HeadlessPlatform {
         onWait = [](HeadlessPlatform& platform) { platform.scanCode = Scan::Y; };
     }
 
-    ReadResult readFile(const char*, std::uint8_t* dest, std::size_t capacity,
-                        std::size_t& bytesRead) override {
+    ReadResult readModel(const char*, std::uint8_t* dest, std::size_t capacity,
+                         std::size_t& bytesRead) override {
         bytesRead = size_;
         if (size_ > capacity) {
             return ReadResult::TooLarge;
@@ -165,9 +166,14 @@ int fuzzOne(Input input) {
     const char* argv[] = {"tervok", FileName, nullptr};
     const bool started = startUp(2, argv, state, platform, {reuseWorkArea});
     if (!started) {
-        // A refusal comes before the display is touched, and says why.
+        // A refusal comes before the display is touched and says why, in one
+        // line after the memory's; a refused file is never said to be loaded.
+        const std::string& said = platform.consoleOutput;
+        const std::string memoryLine = "Main mem ok\n";
         require(platform.modeSwitches == 0 && platform.displayMode == TextMode);
-        require(!platform.consoleOutput.empty() && platform.consoleOutput.back() == '\n');
+        require(said.starts_with(memoryLine) && said.size() > memoryLine.size());
+        require(said.find('\n', memoryLine.size()) == said.size() - 1);
+        require(said.find("Loaded") == std::string::npos);
     } else {
         runSession(state, platform, input);
         checkImage(state.model, input);

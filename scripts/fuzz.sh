@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Fuzzes one target: scripts/fuzz.sh [SECONDS [PROCESSES [TARGET]]]
 #
-# TARGET is model (the loader and the renderer, the default) or skin-import
-# (tervok-skin import with its model). Builds tervok-fuzz-TARGET with clang
+# TARGET is model (the loader and the renderer, the default), skin-import
+# (tervok-skin import with its model) or script (tervok-replay's script
+# parser). Builds tervok-fuzz-TARGET with clang
 # (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz/
 # and runs it for SECONDS (60) in PROCESSES parallel processes (1). The
 # model corpus starts from the project's own fixtures, the bundled sample
 # and, where they are beside the project, the real-world models; the skin
-# import's from models paired with their skins as every kind of image. It
+# import's from models paired with their skins as every kind of image; the
+# script's from a few scripts written here. It
 # grows in build-fuzz/fuzz-corpus (model) or fuzz-corpus-TARGET from run to
 # run. A finding stops the run, is kept in build-fuzz/fuzz-findings and fails
 # the script. Set TERVOK_FUZZ_BUILD to build elsewhere.
@@ -22,14 +24,24 @@ case "$target" in
   # No input may make the decoder ask for more than its budget.
   skin-import) corpus_name=fuzz-corpus-skin-import seeder=tervok-fuzz-skin-seeds
     extra=(-malloc_limit_mb=64) ;;
-  *) echo "Unknown fuzz target $target: model or skin-import" >&2; exit 2 ;;
+  script) corpus_name=fuzz-corpus-script seeder="" extra=() ;;
+  *) echo "Unknown fuzz target $target: model, skin-import or script" >&2; exit 2 ;;
 esac
 fuzzer=$build/fuzz/tervok-fuzz-$target
 
 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTERVOK_FUZZ=ON -DTERVOK_BUILD_TESTS=OFF -DTERVOK_BUILD_BENCH=OFF -DTERVOK_BUILD_SDL=OFF \
   >/dev/null
-cmake --build "$build" --target "tervok-fuzz-$target" "$seeder"
+cmake --build "$build" --target "tervok-fuzz-$target" $seeder
+
+# Scripts that use every command and form a line may take.
+write_script_seeds() {
+  printf 'pass\nshot sample.png\n' >"$1/readme.txt"
+  printf 'mouse 2 2 1\npass\nmouse 100 50 1\npass 3\nmouse 100 50 0\npass\nshot a.raw\n' \
+    >"$1/stroke.txt"
+  printf '# save it\nkey 31\npass\nkey 0x15\nkey 149 # Y up\npass 2\nkey 1\npass\n' >"$1/save.txt"
+  printf 'mouse 319 199 65535\r\n\tpass 1000000000\r\nshot x\n\n' >"$1/limits.txt"
+}
 
 seeds=$build/fuzz-seeds-$target
 corpus=$build/$corpus_name
@@ -37,7 +49,11 @@ findings=$build/fuzz-findings
 log=$build/fuzz-$target.log
 rm -rf "$seeds"
 mkdir -p "$seeds" "$corpus" "$findings"
-"$build/fuzz/$seeder" "$seeds"
+if [ -n "$seeder" ]; then
+  "$build/fuzz/$seeder" "$seeds"
+else
+  write_script_seeds "$seeds"
+fi
 if [ "$target" = model ]; then
   cp "$here/samples/sample.mdl" "$seeds/bundled-sample.mdl"
   # The real-world models are read at run time only; the repository keeps no copy.

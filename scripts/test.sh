@@ -23,6 +23,8 @@ echo "== Fuzzing the loader and the renderer for 60 seconds"
 bash "$here/scripts/fuzz.sh" 60 1 model
 echo "== Fuzzing tervok-skin import, with the model, for 60 seconds"
 bash "$here/scripts/fuzz.sh" 60 1 skin-import
+echo "== Fuzzing tervok-replay's script parser for 60 seconds"
+bash "$here/scripts/fuzz.sh" 60 1 script
 
 echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
 bash "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTERVOK_SANITIZE=ON \
