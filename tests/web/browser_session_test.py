@@ -105,13 +105,16 @@ class Session:
         self.settle()
 
     def left_button(self, down):
+        self.button(MouseButton.LEFT, 1, down)
+
+    def button(self, which, bit, down):
         actions = ActionBuilder(self.driver)
         if down:
-            actions.pointer_action.pointer_down(MouseButton.LEFT)
+            actions.pointer_action.pointer_down(which)
         else:
-            actions.pointer_action.pointer_up(MouseButton.LEFT)
+            actions.pointer_action.pointer_up(which)
         actions.perform()
-        self.buttons = 1 if down else 0
+        self.buttons = bit if down else 0
         self.script.append("mouse %d %d %d" % (self.pointer + (self.buttons,)))
         self.settle()
 
@@ -339,6 +342,20 @@ def test_saved_in_place(session, replay, sample):
     session.script = ["mouse 160 100 0"]
     session.moments = []
     session.stroke(30, 20, 90, 60)
+    # The right button right of the centre spins the model (by as much as the
+    # passes it was held, so no replay shows the same turn); the page keeps
+    # its menu to itself.
+    session.js("document.addEventListener('contextmenu',"
+               " (e) => { window.menuKept = e.defaultPrevented; })")
+    session.move(250, 130)
+    canvas = "return document.getElementById('screen').toDataURL('image/png')"
+    before = session.js(canvas)
+    session.button(MouseButton.RIGHT, 2, True)
+    session.button(MouseButton.RIGHT, 2, False)
+    if session.js(canvas) == before:
+        raise Failure("the right button did not spin the model")
+    if session.js("return window.menuKept") is not True:
+        raise Failure("the right button opened the page's menu")
     # Alt+Enter fills the screen with the stage and gives it back; its Enter
     # is no key of the program's.
     for expected in ("stage", None):
@@ -367,6 +384,7 @@ def test_saved_in_place(session, replay, sample):
     if expected == original or written != expected:
         raise Failure("the file written in place is not the replay's save")
     print("written in place: %d bytes, as the replay's save" % len(written))
+
 
 
 def leaving_asks(session):
