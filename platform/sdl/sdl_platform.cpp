@@ -17,8 +17,10 @@ namespace {
 
 constexpr int DefaultWindowWidth = 960;
 constexpr int DefaultWindowHeight = 720;
-// How long one wait for a key sleeps at most when nothing arrives.
+// How long one wait for a key sleeps at most when nothing arrives, in steps
+// of a few milliseconds between looks.
 constexpr int InputWaitMilliseconds = 10;
+constexpr int InputLookMilliseconds = 2;
 
 const char* const UnsavedMark = "*";
 const char* const SavedText = " - saved";
@@ -221,11 +223,14 @@ void SdlPlatform::presentFrame(const std::uint8_t* frame) {
 
 // ---- Events
 
-void SdlPlatform::pumpEvents() {
+bool SdlPlatform::pumpEvents() {
+    bool any = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         handleEvent(event);
+        any = true;
     }
+    return any;
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& event) {
@@ -312,10 +317,14 @@ void SdlPlatform::waitForInput() {
     if (keys_.deliverNow() || window_ == nullptr) {
         return;
     }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, InputWaitMilliseconds) != 0) {
-        handleEvent(event);
-        pumpEvents();
+    // Looks now and then rather than in SDL_WaitEventTimeout: SDL 2.26 wakes
+    // such a wait by sending an event to the window over a second connection
+    // to the X server, which may reach the server after the window is gone
+    // (a close or N while the question waits ends the program at once), and
+    // the server's error then ends the process with status 1.
+    for (int waited = 0; !pumpEvents() && waited < InputWaitMilliseconds;
+         waited += InputLookMilliseconds) {
+        SDL_Delay(InputLookMilliseconds);
     }
     presenter_.redrawIfLost(window_);
 }

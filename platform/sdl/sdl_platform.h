@@ -67,7 +67,7 @@ class SdlPlatform final : public Platform {
     bool startVideo();
     bool openWindow();
     void closeWindow();
-    void pumpEvents();
+    bool pumpEvents(); // gives whether any event came
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
     void toggleFullscreen();

@@ -17,12 +17,9 @@ set -euo pipefail
 tervok=$1 replay=$2 check=$3 model=$4 outdir=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
+# shellcheck source=virtual_display.sh
+source "$here/virtual_display.sh"
+require_tools Xvfb xdotool import
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tervok-window-XXXXXX")
 xvfb_pid="" tervok_pid=""
@@ -52,19 +49,8 @@ fail() {
 # Every call to the display may wait; none may wait for ever.
 x() { timeout 10 xdotool "$@"; }
 
-# ---- A virtual display on a free display number, which Xvfb reports on fd 3.
-# Like the program, it cannot outlive the test even where the test is killed.
-timeout 170 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-display=$(head -n 1 "$work/display")
-export DISPLAY=":$display"
+# ---- A virtual display of its own.
+start_virtual_display "$work" >"$work/xvfb.out" || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
 echo "virtual display $DISPLAY"
 
 # ---- The program on a copy of the model.
