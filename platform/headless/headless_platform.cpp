@@ -17,10 +17,12 @@ void HeadlessPlatform::print(const char* text) {
 
 ReadResult HeadlessPlatform::readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                                       std::size_t& bytesRead) {
+    overridden_ = false;
     return files.readFile(name, dest, capacity, bytesRead);
 }
 
 bool HeadlessPlatform::replaceFile(const char* name, const std::uint8_t* data, std::size_t size) {
+    overridden_ = static_cast<bool>(replaceOverride);
     if (replaceOverride) {
         return replaceOverride(name, data, size);
     }
@@ -29,10 +31,12 @@ bool HeadlessPlatform::replaceFile(const char* name, const std::uint8_t* data, s
 
 ReadResult HeadlessPlatform::readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
                                        std::size_t& bytesRead) {
+    overridden_ = false;
     return files.readModel(name, dest, capacity, bytesRead);
 }
 
 bool HeadlessPlatform::writeModel(const char* name, const std::uint8_t* data, std::size_t size) {
+    overridden_ = static_cast<bool>(replaceOverride);
     if (replaceOverride) {
         return replaceOverride(name, data, size);
     }

@@ -66,7 +66,8 @@ class HeadlessPlatform : public Platform {
     ReadResult readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
                          std::size_t& bytesRead) override;
     bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) override;
-    const char* fileProblem() override { return replaceOverride ? "" : files.problem(); }
+    // A replacement's override gives no reason.
+    const char* fileProblem() override { return overridden_ ? "" : files.problem(); }
     void showSaveOutcome(bool saved, const char* reason) override;
     bool setDisplayMode(int mode) override;
     void uploadPalette(const PaletteTable& palette) override { uploadedPalette = &palette; }
@@ -82,6 +83,9 @@ class HeadlessPlatform : public Platform {
     bool quitRequested() override;
     bool endRequested() override { return ended; }
     MouseReading readMouse() override;
+
+  private:
+    bool overridden_ = false; // the last file call went to replaceOverride
 };
 
 } // namespace tervok

@@ -36,14 +36,24 @@ struct KeptAttributes {
     gid_t group = 0;
 };
 
+// The file a load found at a place, where there was a load: what a new
+// file keeps where that file is no longer the one there.
+struct LoadedFile {
+    KeptAttributes attributes;
+    bool known = false; // whether device and inode name the file loaded
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 // Replaces the entry the place holds with a new file of data, made in the
 // same folder with the given calls: written, synced, then renamed onto the
-// entry. The entry's own attributes are kept where it is a file; where it is
-// gone, or a symbolic link has been put there since, the new file takes
-// `missing` and replaces the link. An entry of any other kind (a folder, a
+// entry. The new file keeps the entry's own attributes where it is the file
+// loaded (or any file, where none was); where the entry is gone, is another
+// file, or a symbolic link has been put there since, it takes the loaded
+// file's and replaces what is there. An entry of any other kind (a folder, a
 // pipe, a device) is refused and left alone. On any failure the entry is
 // untouched, the new file removed, and problem says why.
-bool replaceAt(const FileCalls& calls, FilePlace& place, const KeptAttributes& missing,
+bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loaded,
                const std::uint8_t* data, std::size_t size, FileProblem& problem);
 
 // replaceFileSafely with the given calls.

@@ -165,7 +165,7 @@ KeptAttributes newFileAttributes() {
 
 // What the entry is now, and what the new file keeps of it. Gives false,
 // with the reason, for an entry that is to be left alone.
-bool judgeEntry(FilePlace& place, const KeptAttributes& missing, KeptAttributes& keep,
+bool judgeEntry(FilePlace& place, const LoadedFile& loaded, KeptAttributes& keep,
                 FileProblem& problem) {
     struct stat entry;
     if (::fstatat(place.folder(), place.finalName(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -173,11 +173,11 @@ bool judgeEntry(FilePlace& place, const KeptAttributes& missing, KeptAttributes&
             problem.setFailed("cannot look at ", place.finalName(), errno);
             return false;
         }
-        keep = missing;
+        keep = loaded.attributes;
         return true;
     }
     if (S_ISLNK(entry.st_mode)) {
-        keep = missing;
+        keep = loaded.attributes;
         return true;
     }
     if (!S_ISREG(entry.st_mode)) {
@@ -191,7 +191,9 @@ bool judgeEntry(FilePlace& place, const KeptAttributes& missing, KeptAttributes&
         problem.setFailed("cannot write ", place.finalName(), EACCES);
         return false;
     }
-    keep = keptFrom(entry);
+    const bool another =
+        loaded.known && (entry.st_dev != loaded.device || entry.st_ino != loaded.inode);
+    keep = another ? loaded.attributes : keptFrom(entry);
     return true;
 }
 
@@ -261,11 +263,11 @@ const FileCalls& systemFileCalls() {
     return calls;
 }
 
-bool replaceAt(const FileCalls& calls, FilePlace& place, const KeptAttributes& missing,
+bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loaded,
                const std::uint8_t* data, std::size_t size, FileProblem& problem) {
     problem.clear();
     KeptAttributes keep;
-    if (!place.refreshRemovedFolder() || !judgeEntry(place, missing, keep, problem)) {
+    if (!place.refreshRemovedFolder() || !judgeEntry(place, loaded, keep, problem)) {
         if (problem.text[0] == '\0') {
             problem.setFailed("cannot create a file in ", place.folderShown(), ENOENT);
         }
@@ -307,7 +309,7 @@ bool replaceFileWith(const FileCalls& calls, const char* name, const std::uint8_
                     place.finalName());
         return false;
     }
-    return replaceAt(calls, place, newFileAttributes(), data, size, problem);
+    return replaceAt(calls, place, {newFileAttributes()}, data, size, problem);
 }
 
 bool replaceFileSafely(const char* name, const std::uint8_t* data, std::size_t size,

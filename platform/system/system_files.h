@@ -32,9 +32,9 @@ class SystemFiles {
 
     FilePlace model_;
     char modelName_[ModelFileNameBytes] = {};
-    // What a new file takes where the model is gone at the save, or a link has
-    // been put in its place: the model's attributes as loaded.
-    KeptAttributes modelAsLoaded_;
+    // The model as loaded: what a new file keeps where something else has
+    // been put in its place, or nothing.
+    LoadedFile modelAsLoaded_;
     FileProblem problem_;
 };
 

@@ -40,30 +40,32 @@ std::vector<std::uint8_t> sampleModel() {
     return readBytes(testing::sourceDir() + "/samples/sample.mdl");
 }
 
+struct Planter {
+    bool asOtherUser;
+    bool hardLink; // a second name of the target's own file, not a symbolic link
+};
+
 // Puts a link to target in place of the model, in one rename, as an attacker
 // would: there is no moment without a file of that name.
-bool plantLink(const std::string& folder, const std::string& target) {
+bool plantLink(const std::string& folder, const std::string& target, Planter planter) {
     const std::string staged = folder + "/.staged";
-    return ::symlink(target.c_str(), staged.c_str()) == 0 &&
-           ::rename(staged.c_str(), (folder + "/m.mdl").c_str()) == 0;
+    const int made = planter.hardLink ? ::link(target.c_str(), staged.c_str())
+                                      : ::symlink(target.c_str(), staged.c_str());
+    return made == 0 && ::rename(staged.c_str(), (folder + "/m.mdl").c_str()) == 0;
 }
 
 // The same, done by another user in a child process.
-bool plantLinkAsOtherUser(const std::string& folder, const std::string& target) {
+bool plantLinkAsOtherUser(const std::string& folder, const std::string& target, Planter planter) {
     const pid_t child = ::fork();
     if (child == 0) {
-        const bool ok =
-            ::setgid(OtherUser) == 0 && ::setuid(OtherUser) == 0 && plantLink(folder, target);
+        const bool ok = ::setgid(OtherUser) == 0 && ::setuid(OtherUser) == 0 &&
+                        plantLink(folder, target, planter);
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
            WEXITSTATUS(status) == 0;
 }
-
-struct Planter {
-    bool asOtherUser;
-};
 
 void expectLinkReplaced(Planter planter) {
     TempDir dir;
@@ -89,10 +91,10 @@ void expectLinkReplaced(Planter planter) {
     HeadlessPlatform platform;
     ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
     image->bytes[100] ^= 0xFF;
-    ASSERT_TRUE(planter.asOtherUser ? plantLinkAsOtherUser(shared, secret)
-                                    : plantLink(shared, secret))
+    ASSERT_TRUE(planter.asOtherUser ? plantLinkAsOtherUser(shared, secret, planter)
+                                    : plantLink(shared, secret, planter))
         << std::strerror(errno);
-    ASSERT_TRUE(fs::is_symlink(model));
+    ASSERT_TRUE(planter.hardLink || fs::is_symlink(model));
 
     ASSERT_TRUE(saveModelFile(*image, platform)) << platform.consoleOutput;
     EXPECT_EQ(readBytes(secret), (std::vector<std::uint8_t>{'r', 'o', 'o', 't'}));
@@ -101,20 +103,25 @@ void expectLinkReplaced(Planter planter) {
               std::vector<std::uint8_t>(image->bytes, image->bytes + image->modelFileSize));
     struct stat saved;
     ASSERT_EQ(::lstat(model.c_str(), &saved), 0);
+    // The model's own bits and owner, not those of the file put in its place.
     EXPECT_EQ(saved.st_mode & 07777, 0644u);
     EXPECT_EQ(saved.st_uid, planter.asOtherUser ? OtherUser : ::geteuid());
     EXPECT_EQ(entriesOf(shared), std::vector<std::string>{"m.mdl"});
 }
 
 TEST(PlantedLink, ByThisProcessIsReplacedByTheSavedModelAndItsTargetIsUntouched) {
-    expectLinkReplaced({false});
+    expectLinkReplaced({false, false});
+}
+
+TEST(PlantedLink, AHardLinkToAnotherFileIsReplacedAndThatFileIsUntouched) {
+    expectLinkReplaced({false, true});
 }
 
 TEST(PlantedLink, ByAnotherUserIsReplacedByTheSavedModelAndItsTargetIsUntouched) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "a second user plants the link only where the test runs as root";
     }
-    expectLinkReplaced({true});
+    expectLinkReplaced({true, false});
 }
 
 // A path of 4,094 bytes: folders of 200 characters down to a file whose name
