@@ -38,9 +38,19 @@ void convertFrame(const std::uint8_t* __restrict frame, const PixelTable& table,
     // Eight indices come in one 64-bit load and are taken apart by shifts.
     // Loading them one by one lets the compiler gather them through vector
     // registers and the stack, which costs several times as much.
+    // Most of a frame is the cleared background: eight equal indices are one
+    // colour stored eight times, which the compiler does in two vector stores.
+    constexpr std::uint64_t EachByte = 0x0101010101010101u;
     for (int i = 0; i < FrameBytes; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, frame + i, sizeof eight);
+        if (eight == (eight & 0xFFu) * EachByte) {
+            const std::uint32_t colour = colours[eight & 0xFFu];
+            for (int k = 0; k < 8; ++k) {
+                pixels[i + k] = colour;
+            }
+            continue;
+        }
         if constexpr (std::endian::native == std::endian::big) {
             eight = byteSwapped(eight);
         }

@@ -44,18 +44,33 @@ TEST(PixelTable, PlacesTheColoursWhereTheWindowWantsThem) {
     EXPECT_EQ(table.colours[255], 0x0051599Eu);
 }
 
-TEST(ConvertFrame, GivesEachPixelItsPaletteColour) {
-    std::vector<std::uint8_t> frame(FrameBytes);
+// Every index apart from its neighbours; and a cleared frame with runs of
+// one index of every length and place, as a pass's frames are: the
+// background and the runs of a colour go through their own path.
+std::vector<std::vector<std::uint8_t>> convertedFrames() {
+    std::vector<std::uint8_t> varied(FrameBytes), runs(FrameBytes, 0);
     for (int i = 0; i < FrameBytes; ++i) {
-        frame[i] = static_cast<std::uint8_t>((i * 7 + i / ScreenWidth) % 256);
+        varied[i] = static_cast<std::uint8_t>((i * 7 + i / ScreenWidth) % 256);
     }
-    std::vector<std::uint32_t> pixels(FrameBytes, 0x12345678u);
-    convertFrame(frame.data(), makePixelTable(Palette), pixels.data());
-    for (int i = 0; i < FrameBytes; ++i) {
-        const PaletteEntry& entry = Palette.entries[frame[i]];
-        const std::uint32_t expected = 0xFF000000u | widenColour(entry.red) << 16 |
-                                       widenColour(entry.green) << 8 | widenColour(entry.blue);
-        ASSERT_EQ(pixels[i], expected) << "pixel " << i;
+    for (int at = 5, length = 1; at + length < FrameBytes; at += 2 * length + 3, ++length) {
+        for (int k = 0; k < length; ++k) {
+            runs[at + k] = static_cast<std::uint8_t>(length % 255 + 1);
+        }
+        length %= 40;
+    }
+    return {varied, runs};
+}
+
+TEST(ConvertFrame, GivesEachPixelItsPaletteColour) {
+    for (const std::vector<std::uint8_t>& frame : convertedFrames()) {
+        std::vector<std::uint32_t> pixels(FrameBytes, 0x12345678u);
+        convertFrame(frame.data(), makePixelTable(Palette), pixels.data());
+        for (int i = 0; i < FrameBytes; ++i) {
+            const PaletteEntry& entry = Palette.entries[frame[i]];
+            const std::uint32_t expected = 0xFF000000u | widenColour(entry.red) << 16 |
+                                           widenColour(entry.green) << 8 | widenColour(entry.blue);
+            ASSERT_EQ(pixels[i], expected) << "pixel " << i;
+        }
     }
 }
 
