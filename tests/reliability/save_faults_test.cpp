@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ struct Fault {
     bool (*mend)(const std::string& folder, const std::string& file);
     const char* (*reason)(); // the line after the failed save's
 };
+
+// By its name: CTest takes the printed value into the test's name, which must
+// not change from build to build (the raw bytes hold addresses).
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 bool plainFolder(const std::string& folder) {
     return fs::create_directories(folder);
