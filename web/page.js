@@ -301,6 +301,7 @@ const page = (() => {
     },
     framesPresented: 0,
     isRunning: () => running,
+    usageOf,
     // Starts the program on a file, as dropping it would (for the page's tests too).
     start,
   };

@@ -426,6 +426,37 @@ def test_refused_write_and_close(session, sample):
     print("a refused save: %r; another file opened after N" % reason)
 
 
+# A key event (its place, what it says) and the key it is to the program, by
+# its USB usage: the keys the program binds by place, letters and signs by what
+# they say on any layout, every other key by place.
+KEY_CASES = [
+    ("ArrowUp", "ArrowUp", 82), ("ArrowDown", "ArrowDown", 81), ("ArrowLeft", "ArrowLeft", 80),
+    ("ArrowRight", "ArrowRight", 79), ("F1", "F1", 58), ("F2", "F2", 59),
+    ("Escape", "Escape", 41), ("Enter", "Enter", 40),
+    ("KeyS", "s", 22), ("KeyS", "S", 22), ("KeyU", "u", 24), ("KeyY", "y", 28), ("KeyN", "n", 17),
+    ("KeyZ", "y", 28),  # a German Y
+    ("KeyW", "z", 29), ("KeyQ", "a", 4),  # a French Z and A
+    ("Equal", "=", 46), ("Equal", "+", 46), ("Minus", "-", 45),
+    ("NumpadAdd", "+", 46), ("NumpadSubtract", "-", 45),
+    ("Digit6", "-", 45),  # the French minus
+    ("Slash", "-", 45),  # the German minus
+    ("KeyS", "\u044b", 22),  # a Russian layout's key on the place of S
+    ("Digit1", "!", 30), ("ShiftLeft", "Shift", 225), ("Numpad8", "8", 96),
+    ("BrowserBack", "BrowserBack", 0),
+]
+
+
+def test_key_table(session):
+    wrong = []
+    for code, key, usage in KEY_CASES:
+        got = session.js("return page.usageOf({code: arguments[0], key: arguments[1]})", code, key)
+        if got != usage:
+            wrong.append("%s %r gave %s, not %d" % (code, key, got, usage))
+    if wrong:
+        raise Failure("keys: " + "; ".join(wrong))
+    print("keys: %d events each give their key" % len(KEY_CASES))
+
+
 def test_refusals(session, replay, sample):
     work = session.work
     with open(sample, "rb") as f:
@@ -433,12 +464,14 @@ def test_refusals(session, replay, sample):
     refused = [os.path.join(work, "short.mdl")]
     with open(refused[0], "wb") as f:
         f.write(head)
-    flame = os.path.join(MODELS, "flame.mdl")
-    if os.path.exists(flame):
-        shutil.copy(flame, work)
-        refused.append(os.path.join(work, "flame.mdl"))
-    else:
-        print("flame.mdl: not checked, ../shared/models is absent")
+    # A frame group, and a file larger than the store (which the page must
+    # refuse without handing over a byte).
+    for name in ("flame.mdl", "player.mdl"):
+        if os.path.exists(os.path.join(MODELS, name)):
+            shutil.copy(os.path.join(MODELS, name), work)
+            refused.append(os.path.join(work, name))
+        else:
+            print("%s: not checked, ../shared/models is absent" % name)
     # An empty script: the model is refused before it would be read.
     empty = os.path.join(work, "empty.script")
     open(empty, "wb").close()
@@ -474,6 +507,7 @@ def main():
         session.wait_running("sample.mdl")
         print("the sample runs; first frame %.0f ms after the page's start" %
               session.js("return window.tervokFirstFrameMs"))
+        test_key_table(session)
         test_drop_restarts(session, replay, sample)
         test_painting_session(session, replay, sample, downloads)
         test_saved_in_place(session, replay, sample)
