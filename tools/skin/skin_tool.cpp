@@ -59,7 +59,8 @@ struct Verb {
 };
 
 constexpr Verb Verbs[] = {
-    {"export", 2, true}, {"import", 2, true}, {"mesh", 2, true}, {"info", 1, false},
+    {"export", 2, true}, {"import", 2, true}, {"mesh", 2, true},
+    {"info", 1, false},  {"paint", 1, true},
 };
 
 const Verb* findVerb(const char* name) {
@@ -201,11 +202,13 @@ int runSkinTool(int argc, const char* const* argv, SkinToolOutput& output,
     if (command.verb == "import") {
         return importSkin(command, output);
     }
-    (void)runTervok;
     if (command.verb == "mesh") {
         return drawSkinMap(command, output);
     }
-    return describeModel(command, output);
+    if (command.verb == "info") {
+        return describeModel(command, output);
+    }
+    return paintSkin(command, runTervok, output);
 }
 
 } // namespace tervok

@@ -1,0 +1,56 @@
+#include "tools/replay/replay_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/startup.h"
+#include "model/printable_text.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/replay_script.h"
+#include "platform/headless/script_driver.h"
+#include "platform/headless/script_file.h"
+#include "tools/replay/shot_file.h"
+
+namespace tervok {
+namespace {
+
+// The script's name and the line's message may hold any byte: escaped, each
+// error stays one line and nothing reaches the terminal as a command.
+void reportScriptError(const char* script, const ScriptError& error) {
+    char name[PrintableNameBytes];
+    std::string message(4 * error.message.size() + 1, '\0');
+    printable(error.message.c_str(), message.data(), message.size());
+    std::fprintf(stderr, "%s:%d: %s\n", printable(script, name, sizeof name), error.line,
+                 message.c_str());
+}
+
+} // namespace
+
+int replayProgram(const char* modelFile, const char* scriptPath) {
+    std::string text, refusal;
+    if (!readScriptFile(scriptPath, text, refusal)) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return FailureStatus;
+    }
+    ReplayScript script;
+    ScriptError error;
+    if (!parseReplayScript(text, script, error)) {
+        reportScriptError(scriptPath, error);
+        return FailureStatus;
+    }
+
+    auto platform = std::make_unique<HeadlessPlatform>();
+    platform->echoConsole = true;
+    auto state = std::make_unique<ProgramState>();
+    ScriptDriver driver(script, *platform, writeShotFile);
+    const char* programArgs[] = {"tervok", modelFile, nullptr};
+    const int status = runProgram(2, programArgs, *state, *platform);
+    if (driver.failure()) {
+        reportScriptError(scriptPath, *driver.failure());
+        return FailureStatus;
+    }
+    return status;
+}
+
+} // namespace tervok

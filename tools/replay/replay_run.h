@@ -1,0 +1,13 @@
+#pragma once
+// tervok run without a window, its pointer and keys from a replay script:
+// what tervok-replay does, for it and for tervok-skin paint.
+
+namespace tervok {
+
+// Runs tervok on the model file as the script says (see
+// platform/headless/replay_script.h). The program's messages go to standard
+// output, errors of the script to standard error. Gives the program's exit
+// status, or -1 for a script that cannot be read or run.
+int replayProgram(const char* modelFile, const char* scriptPath);
+
+} // namespace tervok

@@ -1,0 +1,134 @@
+// tervok-skin paint: any skin, seen on any single frame, painted in tervok.
+// tervok works on a copy beside the model whose first skin holds the chosen
+// picture and whose first frame holds the chosen frame; what tervok saved
+// into the copy goes back into that picture by the sound save, and nothing
+// else of the model changes.
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/model_header.h"
+#include "platform/system/file_bytes.h"
+#include "platform/system/output_file.h"
+#include "platform/system/temporary_copy.h"
+#include "tools/skin/skin_command.h"
+#include "tools/skin/tervok_verdict.h"
+#include "tools/skin/text_format.h"
+
+namespace tervok {
+namespace {
+
+// Where tervok reads its skin: the first skin's pixels, after its group word.
+constexpr std::int64_t FirstSkinPixels = ModelHeaderBytes + 4;
+
+// The single frame the command asks for, as an offset of its record, or -1
+// for the first frame as it is.
+bool findFrame(const SkinCommand& command, const SkinFile& file, std::int64_t& offset,
+               std::string& error) {
+    offset = -1;
+    if (command.frame == 0) {
+        return true;
+    }
+    const FrameList frames = findFrames(file);
+    const auto count = static_cast<long long>(frames.records.size());
+    if (command.frame > count) {
+        error = format("%s has no frame %lld: its frames are 1 to %lld%s\n", command.modelName,
+                       command.frame, count, frames.whole ? "" : " (the file ends inside the next)");
+        return false;
+    }
+    const FrameRecord& record = frames.records[static_cast<std::size_t>(command.frame - 1)];
+    if (record.group) {
+        error = format("Frame %lld of %s is a group of %d frames: tervok shows a single frame\n",
+                       command.frame, command.modelName, record.frames);
+        return false;
+    }
+    offset = record.offset;
+    return true;
+}
+
+// The model as tervok is to see it: the picture as its first skin, the
+// frame as its first frame. tervok opens the model, so its first skin is a
+// single one and its first frame a single frame, of the sizes these have.
+std::vector<std::uint8_t> paintCopy(const SkinTarget& target, std::int64_t frame) {
+    const SkinFile& file = target.file;
+    std::vector<std::uint8_t> copy = file.bytes;
+    std::memmove(copy.data() + FirstSkinPixels, file.bytes.data() + target.picture.offset,
+                 static_cast<std::size_t>(file.pictureBytes));
+    if (frame >= 0) {
+        std::memmove(copy.data() + file.frames(), file.bytes.data() + frame,
+                     static_cast<std::size_t>(singleFrameBytes(file.header)));
+    }
+    return copy;
+}
+
+// How many of the picture's pixels the copy's first skin now has otherwise.
+long paintedPixels(const SkinTarget& target, const std::vector<std::uint8_t>& copy) {
+    const std::uint8_t* before = target.file.bytes.data() + target.picture.offset;
+    const std::uint8_t* after = copy.data() + FirstSkinPixels;
+    long count = 0;
+    for (std::int64_t i = 0; i < target.file.pictureBytes; ++i) {
+        count += before[i] != after[i] ? 1 : 0;
+    }
+    return count;
+}
+
+int writeBack(const SkinCommand& command, SkinTarget& target, const std::string& copyName,
+              SkinToolOutput& output) {
+    std::vector<std::uint8_t> copy;
+    std::string reason;
+    if (!readFileBytes(copyName.c_str(), LargestSkinFile, copy, reason) ||
+        copy.size() != target.file.bytes.size()) {
+        output.error = format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
+                              command.modelName, reason.empty() ? "its size changed" : reason.c_str(),
+                              command.modelName);
+        return SkinToolFailure;
+    }
+    const char* label = target.picture.label.c_str();
+    const long painted = paintedPixels(target, copy);
+    if (painted == 0) {
+        output.report += format("Skin %s of %s: nothing painted was saved; %s is left as it was\n",
+                                label, command.modelName, command.modelName);
+        return 0;
+    }
+    std::vector<std::uint8_t>& bytes = target.file.bytes;
+    std::memcpy(bytes.data() + target.picture.offset, copy.data() + FirstSkinPixels,
+                static_cast<std::size_t>(target.file.pictureBytes));
+    if (!writeOutputFile(command.modelName, bytes.data(), bytes.size(), reason)) {
+        output.error = format("Error saving file. %s: %s; it is left as it was\n",
+                              command.modelName, reason.c_str());
+        return SkinToolFailure;
+    }
+    output.report += format("Skin %s of %s: %ld pixels painted\nSaved %s\n", label,
+                            command.modelName, painted, command.modelName);
+    return 0;
+}
+
+} // namespace
+
+int paintSkin(const SkinCommand& command, const TervokRunner& runTervok,
+              SkinToolOutput& output) {
+    SkinTarget target;
+    std::int64_t frame = -1;
+    if (!loadSkinTarget(command, target, output.error) ||
+        !findFrame(command, target.file, frame, output.error)) {
+        return SkinToolFailure;
+    }
+    const std::string refusal = tervokRefusal(target.file.bytes, target.file.name);
+    if (!refusal.empty()) {
+        output.error = refusal;
+        return SkinToolFailure;
+    }
+    const std::vector<std::uint8_t> copy = paintCopy(target, frame);
+    TemporaryCopy temporary;
+    std::string reason;
+    if (!temporary.create(command.modelName, copy.data(), copy.size(), reason)) {
+        output.error = format("Cannot paint %s: %s\n", command.modelName, reason.c_str());
+        return SkinToolFailure;
+    }
+    output.report = target.picture.note;
+    const int status = runTervok(temporary.path().c_str(), command.modelName, command.replay);
+    const int written = writeBack(command, target, temporary.path(), output);
+    return status != 0 ? status : written;
+}
+
+} // namespace tervok

@@ -1,0 +1,43 @@
+#include "tools/skin/tervok_runner.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/program_state.h"
+#include "app/startup.h"
+#include "tools/replay/replay_run.h"
+#ifdef TERVOK_SKIN_HAS_WINDOW
+#include "platform/sdl/sdl_platform.h"
+#endif
+
+namespace tervok {
+namespace {
+
+#ifdef TERVOK_SKIN_HAS_WINDOW
+int runInWindow(const char* modelFile, const char* title) {
+    auto state = std::make_unique<ProgramState>();
+    SdlPlatform platform(title);
+    const char* argv[] = {"tervok", modelFile, nullptr};
+    const int status = runProgram(2, argv, *state, platform);
+    // Ended by a signal: its status as a shell reports it, once the copy is gone.
+    const int signal = platform.endSignal();
+    return signal != 0 ? 128 + signal : status;
+}
+#else
+int runInWindow(const char*, const char*) {
+    std::fputs("This tervok-skin was built without a window: paint needs --replay SCRIPT\n",
+               stderr);
+    return FailureStatus;
+}
+#endif
+
+} // namespace
+
+int runTervokForPaint(const char* modelFile, const char* title, const char* replayScript) {
+    if (replayScript != nullptr) {
+        return replayProgram(modelFile, replayScript);
+    }
+    return runInWindow(modelFile, title);
+}
+
+} // namespace tervok
