@@ -4,7 +4,8 @@
 # closes it, with Alt+F4: with a stroke not yet saved the program asks "Save
 # Mdl Y/N ?" and Y saves and ends, N ends without saving, a second close ends
 # without saving; with nothing unsaved it ends at once; a save that fails on
-# the way out keeps it open, saying why in the console and in the title.
+# the way out keeps it open, saying why in the console and in the title; on
+# a German layout the key labelled Y answers.
 # SIGTERM, SIGINT and SIGHUP end it at once, the file untouched, with status
 # 128 + the signal's number.
 #
@@ -20,7 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=virtual_display.sh
 source "$here/virtual_display.sh"
-require_tools Xvfb xdotool openbox
+require_tools Xvfb xdotool openbox setxkbmap
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tervok-close-XXXXXX")
 xvfb_pid="" wm_pid="" tervok_pid="" acted=0
@@ -199,6 +200,21 @@ paint "$wid"
 act kill -TERM "$tervok_pid"
 ended_with 143 "SIGTERM in the window"
 untouched sigterm.mdl "SIGTERM in the window"
+
+# On a German layout the key labelled Y, where a US keyboard has Z, answers
+# the question, and the key labelled Z does not.
+setxkbmap de || fail "no German layout"
+start german.mdl
+wid=$(window_of german.mdl)
+paint "$wid"
+close_window
+still_runs "a close with a stroke unsaved"
+x key z
+still_runs "the key labelled Z"
+act x key y
+ended_with 0 "the key labelled Y on a German layout"
+cmp -s german.mdl "$model" && fail "the key labelled Y on a German layout: nothing was saved"
+setxkbmap us
 
 # The model's folder is taken away while it runs: the save on the way out
 # fails, and the program stays open and says why.
