@@ -99,9 +99,9 @@ struct DrawCase {
 
 const DrawCase DrawCases[] = {
     {"textured/start", Part::TexturedModel, 1000},
-    {"textured/depth300", Part::TexturedModel, 300},
+    {"textured/depth296", Part::TexturedModel, 296},
     {"wireframe/start", Part::Wireframe, 1000},
-    {"wireframe/depth300", Part::Wireframe, 300},
+    {"wireframe/depth296", Part::Wireframe, 296},
     {"screen_triangles/start", Part::ScreenTriangles, 1000},
 };
 
