@@ -120,9 +120,10 @@ void registerPassBenchmarks(const std::vector<BenchModel>& models) {
         for (const bool wireframe : {false, true}) {
             for (const std::int16_t depth : PassDepths) {
                 const Pose pose{wireframe, depth};
-                const std::string name = "Pass/" + model.name +
-                                         (wireframe ? "/wireframe" : "/textured") + "/depth" +
-                                         std::to_string(depth);
+                // The start view keeps its own name.
+                const std::string where = depth == 1000 ? "start" : "depth" + std::to_string(depth);
+                const std::string name =
+                    "Pass/" + model.name + (wireframe ? "/wireframe/" : "/textured/") + where;
                 benchmark::RegisterBenchmark(name.c_str(), benchPass, model, pose)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);

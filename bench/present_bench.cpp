@@ -21,8 +21,8 @@ struct PresentCase {
 };
 
 const PresentCase PresentCases[] = {
-    {"depth1000/row_spans", 1000, false},
-    {"depth1000/one_rect", 1000, true},
+    {"start/row_spans", 1000, false},
+    {"start/one_rect", 1000, true},
     {"depth296/row_spans", 296, false},
     {"depth296/one_rect", 296, true},
 };
