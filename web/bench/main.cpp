@@ -1,6 +1,6 @@
 // tervok-pass-bench MODEL [SAMPLES]: the time of one whole pass of the
 // program as the page's build runs it, under node, to set beside the native
-// Pass/<model>/textured/start benchmark (Google Benchmark has no WebAssembly
+// Pass/<model>/textured/depth1000 benchmark (Google Benchmark has no WebAssembly
 // build, so this one keeps its own samples): start-up on a headless platform,
 // then passes at the start view, each followed by the turn of the presented
 // frame into canvas pixels. Prints the median and quartiles in microseconds.
