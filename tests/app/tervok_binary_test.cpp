@@ -38,13 +38,20 @@ TEST(TervokBinary, StartUpFailuresPrintTheirLineAndExitWith255) {
         {"a name of 4,097 characters",
          {name4097},
          "File name too long: 4097 characters, at most 4095\n"},
+        // Opened as a file it would hold the program in its open for ever.
+        {"a named pipe",
+         {"pipe.mdl"},
+         "Main mem ok\nCannot find pipe.mdl\n  it is a named pipe, not a file\n"},
+        {"a folder", {"."}, "Main mem ok\nCannot find .\n  it is a folder\n"},
     };
+    ASSERT_TRUE(testing::makeFifo(dir.file("pipe.mdl")));
     const std::string tervok = builtProgram("app/tervok");
     const std::string replay = builtProgram("tools/replay/tervok-replay");
     const bool windowed = std::filesystem::exists(tervok);
     const std::string script = testing::writeFixture(dir, "script", {'p', 'a', 's', 's', '\n'});
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
+        testing::HangGuard guard(10);
         testing::CommandResult result;
         if (windowed) {
             result = runCommand(dir.path(), tervok, c.arguments);
