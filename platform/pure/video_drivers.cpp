@@ -7,9 +7,13 @@ bool isSet(const char* value) {
     return value != nullptr && *value != 0;
 }
 
-// Drivers that draw into memory only: no person ever sees their window.
-bool isInvisible(const std::string& driver) {
-    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+// Whether a driver shows its window on the desktop the environment names.
+// The others are left to the user to name: those that draw into memory only
+// (offscreen, dummy), which nobody ever sees, and those that take over the
+// machine's own screen (KMSDRM), which from an SSH login is not the user's.
+bool showsOnTheNamedDesktop(const std::string& driver, const char* display,
+                            const char* waylandDisplay) {
+    return (driver == "x11" && isSet(display)) || (driver == "wayland" && isSet(waylandDisplay));
 }
 
 std::string missingDisplay(const char* display, const char* waylandDisplay) {
@@ -32,13 +36,9 @@ VideoDriverChoice chooseVideoDrivers(const char* display, const char* waylandDis
                                      const std::vector<std::string>& available) {
     VideoDriverChoice choice;
     for (const std::string& driver : available) {
-        // X11 and Wayland reach only the display the environment names.
-        const bool unnamed =
-            (driver == "x11" && !isSet(display)) || (driver == "wayland" && !isSet(waylandDisplay));
-        if (isInvisible(driver) || unnamed) {
-            continue;
+        if (showsOnTheNamedDesktop(driver, display, waylandDisplay)) {
+            choice.drivers += (choice.drivers.empty() ? "" : ",") + driver;
         }
-        choice.drivers += (choice.drivers.empty() ? "" : ",") + driver;
     }
     choice.missing = missingDisplay(display, waylandDisplay);
     return choice;

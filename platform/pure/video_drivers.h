@@ -1,9 +1,10 @@
 #pragma once
 // Which of the window system's video drivers may open the window. A window
 // that nobody can see is worse than none: the program would run for ever,
-// deaf to every key. So where the user has not named a driver, only drivers
-// that show the window to a person are tried, and only those whose display
-// the environment names; where none is left, the program says what is missing.
+// deaf to every key. So where the user has not named a driver, only those
+// that show the window on the desktop the environment names (DISPLAY,
+// WAYLAND_DISPLAY) are tried; where none is left, the program says what is
+// missing.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-// The window opens only on a video driver that a person can see, and only on
-// a display the environment names; otherwise the line says what is missing.
+// The window opens only on the desktop the environment names; otherwise the
+// line says what is missing.
 
 #include "platform/pure/video_drivers.h"
 
@@ -22,14 +22,14 @@ struct DriverCase {
 
 TEST(VideoDrivers, TriesOnlyVisibleDriversOfTheNamedDisplays) {
     const DriverCase cases[] = {
-        {"an SSH login", nullptr, nullptr, Debian, "KMSDRM",
+        {"an SSH login", nullptr, nullptr, Debian, "",
          "no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
-        {"empty values count as unset", "", "", Debian, "KMSDRM",
+        {"empty values count as unset", "", "", Debian, "",
          "no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
-        {"an X session", ":0", nullptr, Debian, "x11,KMSDRM", "no display answers at DISPLAY=:0"},
-        {"a Wayland session with X beside it", ":1", "wayland-0", Debian, "x11,wayland,KMSDRM",
+        {"an X session", ":0", nullptr, Debian, "x11", "no display answers at DISPLAY=:0"},
+        {"a Wayland session with X beside it", ":1", "wayland-0", Debian, "x11,wayland",
          "no display answers at DISPLAY=:1 or WAYLAND_DISPLAY=wayland-0"},
-        {"Wayland alone", nullptr, "wayland-1", Debian, "wayland,KMSDRM",
+        {"Wayland alone", nullptr, "wayland-1", Debian, "wayland",
          "no display answers at WAYLAND_DISPLAY=wayland-1"},
         {"a build with only invisible drivers",
          ":0",
