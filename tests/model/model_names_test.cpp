@@ -59,6 +59,8 @@ class UnprivilegedRead {
             [[maybe_unused]] int restored = ::seteuid(0);
         }
     }
+    // Whether the bits of a file decide what this process may read.
+    bool bitsCount() const { return dropped_ || ::geteuid() != 0; }
 
   private:
     bool dropped_ = false;
@@ -123,6 +125,12 @@ TEST(ModelNames, EachOneThatIsNoRegularFileIsRefusedAtOnceWithItsReason) {
         {
             HangGuard guard(5);
             UnprivilegedRead as;
+            if (!as.bitsCount() && std::string(c.reason) == "Permission denied") {
+                std::printf("[ SKIPPED  ] %s: root reads any file, and cannot act as another "
+                            "user here\n",
+                            c.what);
+                continue;
+            }
             EXPECT_EQ(loadModelFile(*image, platform), LoadOutcome::NotFound);
         }
         EXPECT_EQ(platform.consoleOutput,
