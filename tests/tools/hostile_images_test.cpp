@@ -1,12 +1,12 @@
 // Images and models that would drive tervok-skin out of memory: PNG bombs
 // (16384 × 16384 declared in 32 KB; a 69-byte file that is nearly all
 // header; a text chunk that inflates to 64 MB) are refused, or read, with a
-// peak resident size under 64 MB, measured on the program itself; and where
+// peak resident size under 64 MB, measured on the program itself (by
+// tests/tools/peak_memory.cpp); and where
 // memory does run out, one line and status 255, the model untouched.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -81,36 +81,28 @@ std::vector<std::uint8_t> textBomb(int width, int height) {
 
 struct Measured {
     int status = -1;
-    long peakKb = 0; // the child's own peak resident size
+    long peakKb = 0; // the program's own peak resident size
 };
 
-// Runs the program with its output thrown away, with an address-space limit
-// where one is given, and takes its own peak resident size from wait4.
-Measured runMeasured(const std::vector<std::string>& arguments, rlim_t addressSpace = 0) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        if (addressSpace != 0) {
-            const rlimit limit{addressSpace, addressSpace};
-            ::setrlimit(RLIMIT_AS, &limit);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+// Runs the program under tervok-peak-memory, which measures it alone.
+Measured runMeasured(const std::vector<std::string>& arguments) {
+    TempDir dir;
+    const testing::CommandResult run =
+        testing::runCommand(dir.path(), TERVOK_PEAK_MEMORY_PROGRAM, arguments);
     Measured measured;
-    int wait = 0;
-    rusage usage{};
-    if (child > 0 && ::wait4(child, &wait, 0, &usage) == child) {
-        measured.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-        measured.peakKb = usage.ru_maxrss;
-    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::sscanf(run.out.c_str(), "%d %ld", &measured.status, &measured.peakKb), 2)
+        << run.out;
     return measured;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TERVOK_ADDRESS_SPACE_IS_FIXED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TERVOK_ADDRESS_SPACE_IS_FIXED 1
+#endif
+#endif
 
 constexpr long PeakLimitKb = 64 * 1024;
 
@@ -150,14 +142,6 @@ TEST(HostileImages, AChunkThatInflatesFarIsCutOffByTheDecodersBudget) {
     // The pixels themselves are a fine grey image: taken, or the whole refused.
     EXPECT_TRUE(measured.status == 0 || measured.status == 255) << measured.status;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TERVOK_ADDRESS_SPACE_IS_FIXED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TERVOK_ADDRESS_SPACE_IS_FIXED 1
-#endif
-#endif
 
 TEST(HostileImages, RunningOutOfMemoryIsOneLineAndStatus255) {
 #ifdef TERVOK_ADDRESS_SPACE_IS_FIXED

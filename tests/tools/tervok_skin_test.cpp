@@ -47,6 +47,21 @@ TEST(TervokSkinProgram, ReportsARoundTripOnStandardOutput) {
     EXPECT_EQ(readBytes(model), original);
 }
 
+TEST(TervokSkinProgram, WritesThePngToStandardOutputForADash) {
+    TempDir dir;
+    const std::string model =
+        testing::writeFixture(dir, "m.mdl", buildMdl(testing::threeSkinModel(16, 8)));
+    const std::string png = dir.file("skin.png");
+    ASSERT_EQ(runBuilt(SkinProgram, {"export", model, png, "2"}, dir).status, 0);
+    const testing::CommandResult piped = runBuilt(SkinProgram, {"export", model, "-", "2"}, dir);
+    EXPECT_EQ(piped.status, 0);
+    const std::vector<std::uint8_t> file = readBytes(png);
+    EXPECT_EQ(std::vector<std::uint8_t>(piped.out.begin(), piped.out.end()), file);
+    // What was done goes beside the image, not into it.
+    EXPECT_EQ(piped.err, "Skin 2 of " + model + " (16x8) written to -\n");
+    EXPECT_EQ(testing::folderEntries(dir.path()), (std::vector<std::string>{"m.mdl", "skin.png"}));
+}
+
 TEST(TervokSkinProgram, RefusesWithOneLineOnStandardErrorAndStatus255) {
     TempDir dir;
     const std::string model =
