@@ -1,6 +1,7 @@
 #include "platform/pure/changed_rows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tervok {
@@ -15,6 +16,33 @@ FrameArea around(const FrameArea& a, const FrameArea& b) {
             std::max(a.bottom, b.bottom)};
 }
 
+// Eight bytes of a row as one word whose lowest byte is the leftmost.
+std::uint64_t eightAt(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+// The first and last columns in which two rows that differ differ, eight
+// columns at a time: the cursor and the spin marker sit far along their rows.
+static_assert(ScreenWidth % 8 == 0);
+
+int firstDifference(const std::uint8_t* a, const std::uint8_t* b) {
+    int x = 0;
+    while (eightAt(a + x) == eightAt(b + x))
+        x += 8;
+    return x + std::countr_zero(eightAt(a + x) ^ eightAt(b + x)) / 8;
+}
+
+int lastDifference(const std::uint8_t* a, const std::uint8_t* b) {
+    int x = ScreenWidth - 8;
+    while (eightAt(a + x) == eightAt(b + x))
+        x -= 8;
+    return x + 7 - std::countl_zero(eightAt(a + x) ^ eightAt(b + x)) / 8;
+}
+
 } // namespace
 
 void findChangedRows(const std::uint8_t* before, const std::uint8_t* after, ChangedRows& rows) {
@@ -24,14 +52,8 @@ void findChangedRows(const std::uint8_t* before, const std::uint8_t* after, Chan
         rows.left[row] = rows.right[row] = 0;
         if (std::memcmp(a, b, ScreenWidth) == 0)
             continue;
-        int first = 0;
-        while (a[first] == b[first])
-            ++first;
-        int last = ScreenWidth - 1;
-        while (a[last] == b[last])
-            --last;
-        rows.left[row] = static_cast<std::int16_t>(first);
-        rows.right[row] = static_cast<std::int16_t>(last + 1);
+        rows.left[row] = static_cast<std::int16_t>(firstDifference(a, b));
+        rows.right[row] = static_cast<std::int16_t>(lastDifference(a, b) + 1);
     }
 }
 

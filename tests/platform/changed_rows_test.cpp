@@ -58,6 +58,32 @@ TEST(FindChangedRows, GivesEachRowItsFirstAndLastChangedPixel) {
     }
 }
 
+// Rows with a few changed pixels anywhere, in every column of the eight a
+// word holds, against a plain scan from each end.
+TEST(FindChangedRows, FindsTheEndsOfEveryRowsChanges) {
+    std::mt19937 random(808);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int n = 0; n < 40; ++n) {
+        const Frame before = plainFrame();
+        Frame after = before;
+        for (int k = pick(1, 400); k > 0; --k)
+            after[pick(0, FrameBytes - 1)] = static_cast<std::uint8_t>(pick(10, 255));
+        ChangedRows rows;
+        findChangedRows(before.data(), after.data(), rows);
+        for (int y = 0; y < ScreenHeight; ++y) {
+            int left = 0, right = 0;
+            for (int x = 0; x < ScreenWidth; ++x) {
+                if (before[y * ScreenWidth + x] != after[y * ScreenWidth + x]) {
+                    left = right == 0 ? x : left;
+                    right = x + 1;
+                }
+            }
+            ASSERT_EQ(rows.left[y], left) << "frame " << n << " row " << y;
+            ASSERT_EQ(rows.right[y], right) << "frame " << n << " row " << y;
+        }
+    }
+}
+
 TEST(CoverChangedRows, JoinsRowsOnlyWhereThatCostsLessThanAnotherRectangle) {
     const struct {
         const char* what;
