@@ -335,9 +335,12 @@ const page = (() => {
   });
 
   // The bundled sample opens at once, unless the user was quicker.
-  fetch("sample.mdl").then((response) => response.arrayBuffer()).then((buffer) => {
+  fetch("sample.mdl").then((response) => {
+    if (!response.ok) throw new Error(response.status + " " + response.statusText);
+    return response.arrayBuffer();
+  }).then((buffer) => {
     if (!current && !pending) start("sample.mdl", new Uint8Array(buffer), null);
-  });
+  }).catch((error) => print("The bundled sample could not be loaded: " + error.message + "\n"));
 
   api.onReady = () => {
     ready = true;
@@ -349,4 +352,7 @@ const page = (() => {
 var Module = {
   tervokPage: page,
   onRuntimeInitialized: () => page.onReady(),
+  // The program itself could not be loaded (a page opened from a file rather
+  // than a web server, or a browser without WebAssembly).
+  onAbort: (what) => page.print("tervok could not start: " + what + "\n"),
 };
