@@ -78,7 +78,8 @@ void writeSeed(const std::string& dir, const std::string& name, const Bytes& mod
 
 void writeImageKinds(const std::string& dir, const std::string& name, const Bytes& model,
                      std::uint8_t choice, int width, int height, const Bytes& skin) {
-    writeSeed(dir, name + "-indexed", model, choice, encodeIndexedPng(skin.data(), width, height, Palette));
+    writeSeed(dir, name + "-indexed", model, choice,
+              encodeIndexedPng(skin.data(), width, height, Palette));
     writeSeed(dir, name + "-rgb", model, choice,
               simplePng(width, height, PNG_FORMAT_RGB, colours(skin, 3, false)));
     writeSeed(dir, name + "-rgba", model, choice | 0x80,

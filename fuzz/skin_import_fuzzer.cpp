@@ -56,13 +56,12 @@ void checkImport(SkinTarget& target, const Input& input) {
     const bool noFullbright = (input.choice & 0x80) != 0;
     SkinChanges changes;
     std::string error;
-    const bool put = putImageIntoSkin(target, {"fuzz.png", input.png, input.pngSize},
-                                      noFullbright, changes, error);
+    const bool put = putImageIntoSkin(target, {"fuzz.png", input.png, input.pngSize}, noFullbright,
+                                      changes, error);
     const std::vector<std::uint8_t>& after = target.file.bytes;
     require(after.size() == before.size());
     if (!put) {
-        require(!error.empty() && error.back() == '\n' &&
-                error.find('\n') == error.size() - 1);
+        require(!error.empty() && error.back() == '\n' && error.find('\n') == error.size() - 1);
         require(after == before);
         return;
     }

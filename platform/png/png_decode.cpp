@@ -232,8 +232,7 @@ bool sizeAllowed(const PngReadLimits& limits, png_uint_32 width, png_uint_32 hei
            (width == limits.width && height == limits.height);
 }
 
-PngRead decodeRows(PngReader& reader, DecodeContext& context, PngImage& image,
-                   std::string& error) {
+PngRead decodeRows(PngReader& reader, DecodeContext& context, PngImage& image, std::string& error) {
     PngHeader header{};
     if (!prepareRows(reader.png(), reader.info(), header)) {
         error = failure(context);
@@ -295,22 +294,22 @@ struct FileCloser {
 
 // A FIFO or a device would make the read wait or never end: only a regular
 // file is read.
-std::FILE* openRegularFile(const char* path, std::string& error) {
+std::FILE* openRegularFile(const char* path, const char* name, std::string& error) {
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = std::string("Cannot open ") + path + ": " + std::strerror(errno);
+        error = std::string("Cannot open ") + name + ": " + std::strerror(errno);
         return nullptr;
     }
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = std::string("Cannot open ") + path +
+        error = std::string("Cannot open ") + name +
                 (S_ISDIR(info.st_mode) ? ": it is a folder" : ": it is not a regular file");
         ::close(fd);
         return nullptr;
     }
     std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
-        error = std::string("Cannot open ") + path + ": " + std::strerror(errno);
+        error = std::string("Cannot open ") + name + ": " + std::strerror(errno);
         ::close(fd);
     }
     return file;
@@ -319,13 +318,14 @@ std::FILE* openRegularFile(const char* path, std::string& error) {
 } // namespace
 
 PngRead readPngImage(const char* path, PngImage& image, std::string& error,
-                     const PngReadLimits& limits) {
+                     const PngReadLimits& limits, const char* shownName) {
     image = PngImage{};
-    std::unique_ptr<std::FILE, FileCloser> file(openRegularFile(path, error));
+    const char* name = shownName != nullptr ? shownName : path;
+    std::unique_ptr<std::FILE, FileCloser> file(openRegularFile(path, name, error));
     if (!file) {
         return PngRead::Failed;
     }
-    DecodeContext context{path, {file.get(), nullptr, 0, 0, false}, {}, {limits.decoderBytes}};
+    DecodeContext context{name, {file.get(), nullptr, 0, 0, false}, {}, {limits.decoderBytes}};
     return decode(context, image, error, limits);
 }
 

@@ -65,9 +65,10 @@ enum class PngRead {
 // Reads a PNG file, or decodes one held in memory (`name` only names it in
 // messages). A failure gives a one-line reason in `error`: the file cannot be
 // opened or is not a regular file, is not a PNG file, is damaged or
-// truncated, or needs more memory than the limits allow.
+// truncated, or needs more memory than the limits allow. Messages name the
+// file by `shownName` where one is given.
 PngRead readPngImage(const char* path, PngImage& image, std::string& error,
-                     const PngReadLimits& limits);
+                     const PngReadLimits& limits, const char* shownName = nullptr);
 PngRead decodePngImage(const std::uint8_t* data, std::size_t size, const char* name,
                        PngImage& image, std::string& error, const PngReadLimits& limits);
 

@@ -63,8 +63,8 @@ std::vector<std::uint8_t> headerOnlyBomb() {
 
 // An image of the skin's own size whose text chunk inflates to 64 MB.
 std::vector<std::uint8_t> textBomb(int width, int height) {
-    std::vector<std::uint8_t> file = header(static_cast<std::uint32_t>(width),
-                                            static_cast<std::uint32_t>(height), 8, 0);
+    std::vector<std::uint8_t> file =
+        header(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 8, 0);
     std::vector<std::uint8_t> text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
     const std::vector<std::uint8_t> packed = deflated(std::vector<std::uint8_t>(64u << 20, 'a'));
     text.insert(text.end(), packed.begin(), packed.end());
@@ -108,8 +108,7 @@ constexpr long PeakLimitKb = 64 * 1024;
 
 TEST(HostileImages, BombsAreRefusedWithinAFewTimesTheSkinsMemory) {
     TempDir dir;
-    const std::string model =
-        testing::writeFixture(dir, "m.mdl", buildMdl(simpleModel(128, 64)));
+    const std::string model = testing::writeFixture(dir, "m.mdl", buildMdl(simpleModel(128, 64)));
     const std::vector<std::uint8_t> original = readBytes(model);
     const std::vector<std::uint8_t> zeros = bombOfZeros();
     const std::vector<std::uint8_t> tiny = headerOnlyBomb();
@@ -156,9 +155,10 @@ TEST(HostileImages, RunningOutOfMemoryIsOneLineAndStatus255) {
     ASSERT_TRUE(writeBytes(png, {1, 2, 3}));
     for (const char* command : {"export", "import"}) {
         const std::string errors = dir.file("errors.txt");
-        const testing::CommandResult run = testing::runCommand(
-            dir.path(), "/bin/sh",
-            {"-c", "ulimit -v 32768; exec \"$0\" \"$@\"", TERVOK_SKIN_PROGRAM, command, model, png});
+        const testing::CommandResult run =
+            testing::runCommand(dir.path(), "/bin/sh",
+                                {"-c", "ulimit -v 32768; exec \"$0\" \"$@\"", TERVOK_SKIN_PROGRAM,
+                                 command, model, png});
         EXPECT_EQ(run.status, 255) << command;
         EXPECT_EQ(run.err, "tervok-skin: out of memory; no file was changed\n") << command;
         EXPECT_EQ(readBytes(png), (std::vector<std::uint8_t>{1, 2, 3}));

@@ -137,7 +137,7 @@ const Writer Writers[] = {
     {"skin map", "map.png",
      [](const TempDir& dir, const std::string& target) {
          return std::vector<std::string>{TERVOK_SKIN_PROGRAM, "mesh", noisyModel(dir), target,
-                                         "--scale", "2"};
+                                         "--scale",           "2"};
      }},
     {"replay shot as PNG", "shot.png", replayShot},
     {"replay shot as raw frame", "shot.raw", replayShot},

@@ -75,8 +75,8 @@ TEST(SkinMap, MovesABackFacesSeamVerticesHalfTheSkinToTheRight) {
 
 TEST(SkinMap, CutsLinesThatRunFarOutsideTheSkin) {
     // Corners at the ends of the 32-bit range: only what crosses the skin is drawn.
-    const SkinFile file = skinFileOf(oneTriangle(
-        1, {{0, -2147483647 - 1, 5}, {0, 2147483647, 5}, {0, 3, -2147483647 - 1}}));
+    const SkinFile file = skinFileOf(
+        oneTriangle(1, {{0, -2147483647 - 1, 5}, {0, 2147483647, 5}, {0, 3, -2147483647 - 1}}));
     const SkinMap map = drawSkinMapPixels(file, 88, 8);
     EXPECT_EQ(at(map, 0, 44), map.lineColour);
     EXPECT_EQ(at(map, 159, 44), map.lineColour);
@@ -151,8 +151,7 @@ TEST(SkinMapCommand, RefusesAMeshThatDoesNotLieWithinTheFile) {
     lying.numTris = 100000;
     const std::string cut = testing::writeFixture(dir, "cut.mdl", buildMdl(lying));
     run = runSkinTool({"mesh", cut, dir.file("map.png")});
-    EXPECT_NE(run.output.error.find("that its skin vertices and triangles need"),
-              std::string::npos)
+    EXPECT_NE(run.output.error.find("that its skin vertices and triangles need"), std::string::npos)
         << run.output.error;
     // The skin alone still exports.
     EXPECT_EQ(runSkinTool({"export", cut, dir.file("skin.png")}).status, 0);

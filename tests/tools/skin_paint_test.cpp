@@ -25,8 +25,8 @@ using testing::TempDir;
 // A stroke across the top-left of the skin view, then a shot of the frame.
 std::string strokeScript(const std::string& shot, int x1, int y1) {
     return "pass\nmouse 1 1 1\npass\nmouse " + std::to_string(x1) + " " + std::to_string(y1) +
-           " 1\npass\nmouse " + std::to_string(x1) + " " + std::to_string(y1) +
-           " 0\npass\nshot " + shot + "\n";
+           " 1\npass\nmouse " + std::to_string(x1) + " " + std::to_string(y1) + " 0\npass\nshot " +
+           shot + "\n";
 }
 const std::string SaveAndEnd = "key 0x1f\npass\nkey 0x9f\nkey 0x15\npass\nkey 0x95\npass\n"
                                "key 1\npass\n";
@@ -46,7 +46,8 @@ Painted paint(const std::vector<std::uint8_t>& original, const std::vector<std::
     const std::string model = testing::writeFixture(dir, "m.mdl", original);
     const std::string shot = dir.file("shot.raw");
     const std::string text = strokeScript(shot, 12, 6) + script;
-    const std::string scriptFile = testing::writeFixture(dir, "paint.script", {text.begin(), text.end()});
+    const std::string scriptFile =
+        testing::writeFixture(dir, "paint.script", {text.begin(), text.end()});
     std::vector<std::string> arguments = {"paint", model};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.insert(arguments.end(), {"--replay", scriptFile});
@@ -98,11 +99,12 @@ std::vector<std::uint8_t> framedModel() {
     model.skins.pop_back();
     model.skinGroups.pop_back();
     model.numFrames = 3;
-    std::vector<std::uint8_t> frames = {0, 0, 0, 0};             // frame 2: a single frame
-    frames.insert(frames.end(), 24, 0);                          // its box and name
-    frames.insert(frames.end(), {200, 40, 200, 0, 40, 200, 40, 0, 128, 128, 30, 0, 250, 250, 60, 0});
-    frames.insert(frames.end(), {1, 0, 0, 0, 2, 0, 0, 0});       // frame 3: a group of two
-    frames.insert(frames.end(), 8 + 8, 0);                       // its box, two intervals
+    std::vector<std::uint8_t> frames = {0, 0, 0, 0}; // frame 2: a single frame
+    frames.insert(frames.end(), 24, 0);              // its box and name
+    frames.insert(frames.end(),
+                  {200, 40, 200, 0, 40, 200, 40, 0, 128, 128, 30, 0, 250, 250, 60, 0});
+    frames.insert(frames.end(), {1, 0, 0, 0, 2, 0, 0, 0}); // frame 3: a group of two
+    frames.insert(frames.end(), 8 + 8, 0);                 // its box, two intervals
     for (int i = 0; i < 2; ++i) {
         frames.insert(frames.end(), 24 + 16, static_cast<std::uint8_t>(100 + i));
     }
@@ -141,7 +143,8 @@ TEST(SkinPaint, RefusesFramesAndModelsItCannotShow) {
         std::vector<std::string> options;
         std::string line;
     } cases[] = {
-        {{"2", "--frame", "3"}, "Frame 3 of {M} is a group of 2 frames: tervok shows a single frame"},
+        {{"2", "--frame", "3"},
+         "Frame 3 of {M} is a group of 2 frames: tervok shows a single frame"},
         {{"2", "--frame", "4"}, "{M} has no frame 4: its frames are 1 to 3"},
         {{"3"}, "{M} has no skin 3: its skins are 1 to 2"},
     };
@@ -168,7 +171,8 @@ TEST(SkinPaint, RefusesFramesAndModelsItCannotShow) {
 
 TEST(SkinPaint, TheSecondSkinOfARealModelOnItsFirstAndFifthFrames) {
     TERVOK_REQUIRE_SHARED_MODELS();
-    const std::vector<std::uint8_t> original = readBytes(testing::sharedModelsDir() + "/v_rock2.mdl");
+    const std::vector<std::uint8_t> original =
+        readBytes(testing::sharedModelsDir() + "/v_rock2.mdl");
     const Painted onFirst = paint(original, {"2", "--frame", "1"}, SaveAndEnd);
     ASSERT_EQ(onFirst.run.status, 0) << onFirst.run.err;
     expectOnlyPaintedPixels(original, onFirst, 1, 0);

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "tests/tools/skin_fixtures.h"
 #include "platform/png/png_image.h"
+#include "tests/tools/skin_fixtures.h"
 #include "tools/skin/skin_file.h"
 
 namespace tervok {
@@ -122,9 +122,9 @@ std::vector<std::pair<std::string, MdlDescription>> modelsTervokCannotShow() {
     models.emplace_back("a first frame that is a group", moving);
     MdlDescription grouped = testing::threeSkinModel(8, 4);
     grouped.skinGroups[1] = 1;
-    grouped.skins[1] = testing::skinGroup({testing::skinPattern(8, 4, 7),
-                                           testing::skinPattern(8, 4, 8),
-                                           testing::skinPattern(8, 4, 9)});
+    grouped.skins[1] =
+        testing::skinGroup({testing::skinPattern(8, 4, 7), testing::skinPattern(8, 4, 8),
+                            testing::skinPattern(8, 4, 9)});
     models.emplace_back("a group of skins", grouped);
     MdlDescription stray = simpleModel(8, 8);
     stray.triangles[0].vertex[1] = 99;
@@ -154,8 +154,8 @@ TEST(SkinRoundTrip, AGroupsPicturesAreAddressedOneByOne) {
     TempDir dir;
     MdlDescription grouped = testing::threeSkinModel(8, 4);
     grouped.skinGroups[1] = 1;
-    const std::vector<std::vector<std::uint8_t>> pictures = {
-        testing::skinPattern(8, 4, 7), testing::skinPattern(8, 4, 8)};
+    const std::vector<std::vector<std::uint8_t>> pictures = {testing::skinPattern(8, 4, 7),
+                                                             testing::skinPattern(8, 4, 8)};
     grouped.skins[1] = testing::skinGroup(pictures);
     const std::string model = testing::writeFixture(dir, "group.mdl", buildMdl(grouped));
     const std::string png = dir.file("out.png");

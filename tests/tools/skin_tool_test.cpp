@@ -133,13 +133,13 @@ TEST(SkinImport, GivesAnRgbImageOfPaletteColoursTheSameIndices) {
         while (!sameColour(first, i)) {
             ++first;
         }
-        expected.push_back(sameColour(current[i], i) ? current[i] : static_cast<std::uint8_t>(first));
+        expected.push_back(sameColour(current[i], i) ? current[i]
+                                                     : static_cast<std::uint8_t>(first));
     }
     ASSERT_TRUE(writePng(dir.file("rgb.png"), 16, 16, PNG_FORMAT_RGB, rgb));
     const Imported imported = importImage(dir, 16, 16, dir.file("rgb.png"));
     EXPECT_EQ(imported.skin, expected);
-    EXPECT_NE(imported.report.find(" pixels changed, 0 of them to the nearest"),
-              std::string::npos)
+    EXPECT_NE(imported.report.find(" pixels changed, 0 of them to the nearest"), std::string::npos)
         << imported.report;
     // Most entries are the first of their colour and keep their own index.
     EXPECT_EQ(imported.skin[17], 17);
@@ -244,10 +244,11 @@ TEST_F(SkinRefusal, SkinNumbersOutsideTheModel) {
                   model + " has no skin 4: its skins are 1 to 3");
     for (const char* bad : {"2x", "", "1.", ".1", "1.2.3", "1.x"}) {
         expectRefusal({"import", model, good, bad},
-                      std::string("Skin \"") + bad + "\" is neither a skin number K nor a picture K.P");
+                      std::string("Skin \"") + bad +
+                          "\" is neither a skin number K nor a picture K.P");
     }
-    expectRefusal({"export", model, dir.file("out.png"), "2.2"}, "Skin 2 of " + model +
-                  " is a single picture: it has no picture 2");
+    expectRefusal({"export", model, dir.file("out.png"), "2.2"},
+                  "Skin 2 of " + model + " is a single picture: it has no picture 2");
 
     const std::string single = testing::writeFixture(dir, "one.mdl", buildMdl(simpleModel()));
     const std::vector<std::uint8_t> singleBytes = readBytes(single);
@@ -290,6 +291,10 @@ TEST_F(SkinRefusal, ModelsWhoseSkinsDoNotLieWithinTheFile) {
                   "Cannot open " + dir.file("none.mdl") + ": No such file or directory");
     expectRefusal({"export", dir.path(), dir.file("out.png")},
                   "Cannot open " + dir.path() + ": it is a folder");
+    // A line break or an escape sequence in a name cannot split the line.
+    expectRefusal({"export", dir.file("line\nbreak\x1b[2J.mdl"), dir.file("out.png")},
+                  "Cannot open " + dir.path() +
+                      "/line\\nbreak\\e[2J.mdl: No such file or directory");
     // Skin 3 runs 10 bytes past the end of the file.
     std::vector<std::uint8_t> cut = original;
     cut.resize(84 + 3 * (4 + 16 * 8) - 10);
@@ -299,9 +304,8 @@ TEST_F(SkinRefusal, ModelsWhoseSkinsDoNotLieWithinTheFile) {
                       " bytes, shorter than the " + std::to_string(cut.size() + 10) +
                       " that skin 3 of 3 needs");
     EXPECT_EQ(readBytes(damaged), cut);
-    const std::string shortHeader =
-        testing::writeFixture(dir, "short.mdl", std::vector<std::uint8_t>(original.begin(),
-                                                                          original.begin() + 83));
+    const std::string shortHeader = testing::writeFixture(
+        dir, "short.mdl", std::vector<std::uint8_t>(original.begin(), original.begin() + 83));
     expectRefusal({"export", shortHeader, dir.file("out.png")},
                   "Cannot open " + shortHeader + ": 83 bytes, shorter than the 84-byte header");
     MdlDescription lying = threeSkinModel(16, 8);
@@ -328,7 +332,8 @@ TEST_F(SkinRefusal, ModelsWhoseSkinsDoNotLieWithinTheFile) {
 }
 
 TEST_F(SkinRefusal, OutputsThatAreTheModelOrCannotBeWritten) {
-    expectRefusal({"export", model, model}, "Cannot write " + model + ": it is the model file itself");
+    expectRefusal({"export", model, model},
+                  "Cannot write " + model + ": it is the model file itself");
     ASSERT_EQ(::symlink(model.c_str(), dir.file("link.png").c_str()), 0);
     expectRefusal({"export", model, dir.file("link.png")},
                   "Cannot write " + dir.file("link.png") + ": it is the model file itself");
@@ -336,8 +341,8 @@ TEST_F(SkinRefusal, OutputsThatAreTheModelOrCannotBeWritten) {
 
     const std::string nowhere = dir.file("no-such-folder/out.png");
     expectRefusal({"export", model, nowhere},
-                  "Cannot write " + nowhere + ": cannot open the folder " + dir.file("no-such-folder/") +
-                      ": No such file or directory");
+                  "Cannot write " + nowhere + ": cannot open the folder " +
+                      dir.file("no-such-folder/") + ": No such file or directory");
     ASSERT_EQ(::mkdir(dir.file("folder.png").c_str(), 0755), 0);
     expectRefusal({"export", model, dir.file("folder.png")},
                   "Cannot write " + dir.file("folder.png") + ": it is a folder");
@@ -374,9 +379,9 @@ TEST(SkinToolCommandLine, ExplainsItselfAndRefusesWhatItCannotRead) {
                                        "[--no-fullbright]\n",
                                        0),
               0u);
-    for (const auto& bad : std::vector<std::vector<std::string>>{
-             {"export", "m.mdl", "o.png", "--scale", "2"},
-             {"import", "m.mdl", "i.png", "--frame", "2"}}) {
+    for (const auto& bad :
+         std::vector<std::vector<std::string>>{{"export", "m.mdl", "o.png", "--scale", "2"},
+                                               {"import", "m.mdl", "i.png", "--frame", "2"}}) {
         const auto run = runSkinTool(bad);
         EXPECT_EQ(run.status, SkinToolFailure);
         EXPECT_EQ(run.output.error, "tervok-skin " + bad[0] + " has no option " + bad[3] + "\n");

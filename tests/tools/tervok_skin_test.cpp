@@ -41,8 +41,8 @@ TEST(TervokSkinProgram, ReportsARoundTripOnStandardOutput) {
 
     const testing::CommandResult imported = runBuilt(SkinProgram, {"import", model, png, "3"}, dir);
     EXPECT_EQ(imported.status, 0);
-    EXPECT_EQ(imported.out, "Skin 3 of " + model + " from " + png +
-                                ": 0 of 128 pixels changed\n" + model + " left as it was\n");
+    EXPECT_EQ(imported.out, "Skin 3 of " + model + " from " + png + ": 0 of 128 pixels changed\n" +
+                                model + " left as it was\n");
     EXPECT_EQ(imported.err, "");
     EXPECT_EQ(readBytes(model), original);
 }

@@ -21,19 +21,18 @@ bool parseWhole(const std::string& text, long long& number) {
 std::string noSkin(const SkinFile& file, const SkinAddress& address) {
     const std::int32_t skins = file.header.Numskins;
     const char* skin = address.skinText.c_str();
-    return skins == 1 ? format("%s has no skin %s: it has 1 skin\n", file.name.c_str(), skin)
-                      : format("%s has no skin %s: its skins are 1 to %d\n", file.name.c_str(),
+    return skins == 1 ? format("%s has no skin %s: it has 1 skin\n", file.shown.c_str(), skin)
+                      : format("%s has no skin %s: its skins are 1 to %d\n", file.shown.c_str(),
                                skin, skins);
 }
 
-std::string noPicture(const SkinFile& file, const SkinAddress& address,
-                      const SkinRecord& record) {
+std::string noPicture(const SkinFile& file, const SkinAddress& address, const SkinRecord& record) {
     if (!record.group) {
-        return format("Skin %lld of %s is a single picture: it has no picture %lld\n",
-                      address.skin, file.name.c_str(), address.picture);
+        return format("Skin %lld of %s is a single picture: it has no picture %lld\n", address.skin,
+                      file.shown.c_str(), address.picture);
     }
     return format("Skin %lld of %s is a group of %d pictures: it has no picture %lld\n",
-                  address.skin, file.name.c_str(), record.pictures, address.picture);
+                  address.skin, file.shown.c_str(), record.pictures, address.picture);
 }
 
 } // namespace
@@ -47,8 +46,7 @@ bool parseSkinAddress(const char* text, SkinAddress& address) {
         return parseWhole(text, address.skin);
     }
     address.pictureGiven = true;
-    return parseWhole(std::string(text, dot), address.skin) &&
-           parseWhole(dot + 1, address.picture);
+    return parseWhole(std::string(text, dot), address.skin) && parseWhole(dot + 1, address.picture);
 }
 
 bool findSkinPicture(const SkinFile& file, const SkinAddress& address, SkinPicture& picture,
@@ -72,7 +70,7 @@ bool findSkinPicture(const SkinFile& file, const SkinAddress& address, SkinPictu
     if (skin.group && !address.pictureGiven) {
         picture.note = format("Skin %lld of %s is a group of %d pictures: this is its picture 1 "
                               "(%lld.P names picture P)\n",
-                              address.skin, file.name.c_str(), skin.pictures, address.skin);
+                              address.skin, file.shown.c_str(), skin.pictures, address.skin);
     }
     return true;
 }

@@ -126,8 +126,8 @@ long firstIndexPastPalette(const PngImage& image) {
     return -1;
 }
 
-SkinChanges imageToSkinPixels(const PngImage& image, bool noFullbright,
-                              const PaletteTable& palette, std::uint8_t* skin) {
+SkinChanges imageToSkinPixels(const PngImage& image, bool noFullbright, const PaletteTable& palette,
+                              std::uint8_t* skin) {
     if (image.indexed && paletteMatches(image.palette, palette)) {
         return takeIndices(image, noFullbright, palette, skin);
     }

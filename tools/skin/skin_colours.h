@@ -45,7 +45,7 @@ struct SkinChanges {
 // skin as it is: an image with the program's palette gives its indices as
 // they are, any other its colours matched as above, alpha ignored. An
 // indexed image must have no index past its palette.
-SkinChanges imageToSkinPixels(const PngImage& image, bool noFullbright,
-                              const PaletteTable& palette, std::uint8_t* skin);
+SkinChanges imageToSkinPixels(const PngImage& image, bool noFullbright, const PaletteTable& palette,
+                              std::uint8_t* skin);
 
 } // namespace tervok

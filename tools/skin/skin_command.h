@@ -27,19 +27,20 @@ struct SkinCommand {
     std::string verb;
     const char* modelName = nullptr;
     const char* pngName = nullptr; // export, import, mesh
+    std::string modelShown;        // the names as messages show them
+    std::string pngShown;
     SkinAddress address;
-    bool noFullbright = false;     // import
-    int scale = 1;                 // mesh
-    long long frame = 0;           // paint: 0 keeps the first frame
-    const char* replay = nullptr;  // paint: a script instead of a person
+    bool noFullbright = false;    // import
+    int scale = 1;                // mesh
+    long long frame = 0;          // paint: 0 keeps the first frame
+    const char* replay = nullptr; // paint: a script instead of a person
 };
 
 int exportSkin(const SkinCommand& command, SkinToolOutput& output);
 int importSkin(const SkinCommand& command, SkinToolOutput& output);
 int describeModel(const SkinCommand& command, SkinToolOutput& output);
 int drawSkinMap(const SkinCommand& command, SkinToolOutput& output);
-int paintSkin(const SkinCommand& command, const TervokRunner& runTervok,
-              SkinToolOutput& output);
+int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToolOutput& output);
 
 // The file and the picture the command names, both found, or the reason.
 struct SkinTarget {

@@ -15,7 +15,7 @@ int exportSkin(const SkinCommand& command, SkinToolOutput& output) {
         return SkinToolFailure;
     }
     const ModelHeader& header = target.file.header;
-    const char* model = command.modelName;
+    const char* model = command.modelShown.c_str();
     const char* label = target.picture.label.c_str();
     if (header.Skinwidth == 0 || header.Skinheight == 0) {
         output.error = format("Skin %s of %s is %dx%d: no pixels to write\n", label, model,
@@ -27,13 +27,14 @@ int exportSkin(const SkinCommand& command, SkinToolOutput& output) {
                          header.Skinheight, Palette);
     std::string reason = "it could not be encoded";
     if (png.empty() || !writeOutputFile(command.pngName, png.data(), png.size(), reason)) {
-        output.error = format("Cannot write %s: %s\n", command.pngName, reason.c_str());
+        output.error = format("Cannot write %s: %s\n", command.pngShown.c_str(), reason.c_str());
         return SkinToolFailure;
     }
     // With the image on standard output, what was done is said beside it.
     std::string& said = isStandardOutput(command.pngName) ? output.error : output.report;
-    said = target.picture.note + format("Skin %s of %s (%dx%d) written to %s\n", label, model,
-                                        header.Skinwidth, header.Skinheight, command.pngName);
+    said =
+        target.picture.note + format("Skin %s of %s (%dx%d) written to %s\n", label, model,
+                                     header.Skinwidth, header.Skinheight, command.pngShown.c_str());
     return 0;
 }
 

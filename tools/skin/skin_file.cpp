@@ -29,7 +29,7 @@ std::int64_t plus(std::int64_t a, std::int64_t b) {
 }
 
 std::string refusal(const SkinFile& file, const std::string& reason) {
-    return "Cannot open " + file.name + ": " + reason + "\n";
+    return "Cannot open " + file.shown + ": " + reason + "\n";
 }
 
 std::int32_t wordAt(const SkinFile& file, std::int64_t at) {
@@ -90,6 +90,7 @@ std::int64_t readSkinRecord(SkinFile& file, std::int32_t skin, std::int64_t at,
 
 bool findSkins(SkinFile& file, std::string& error) {
     file.skins.clear();
+    file.shown = shownName(file.name.c_str());
     if (file.bytes.size() < static_cast<std::size_t>(ModelHeaderBytes)) {
         error = refusal(file, format("%zu bytes, shorter than the %d-byte header",
                                      file.bytes.size(), ModelHeaderBytes));
@@ -114,6 +115,7 @@ bool findSkins(SkinFile& file, std::string& error) {
 
 bool loadSkinFile(const char* name, SkinFile& file, std::string& error) {
     file.name = name;
+    file.shown = shownName(name);
     std::string reason;
     if (!readFileBytes(name, LargestSkinFile, file.bytes, reason)) {
         error = refusal(file, reason);

@@ -19,7 +19,8 @@ struct SkinRecord {
 };
 
 struct SkinFile {
-    std::string name; // as the user typed it
+    std::string name;  // as the user typed it
+    std::string shown; // as messages show it
     std::vector<std::uint8_t> bytes;
     ModelHeader header;
     std::int64_t pictureBytes = 0; // Skinwidth × Skinheight

@@ -32,9 +32,10 @@ bool isSkinMap(const PngImage& image) {
 PngRead decodeSource(const ImageSource& source, PngImage& image, std::string& error,
                      const PngReadLimits& limits) {
     if (source.data == nullptr) {
-        return readPngImage(source.name, image, error, limits);
+        return readPngImage(source.name, image, error, limits, shownName(source.name).c_str());
     }
-    return decodePngImage(source.data, source.size, source.name, image, error, limits);
+    return decodePngImage(source.data, source.size, shownName(source.name).c_str(), image, error,
+                          limits);
 }
 
 // The image as the skin's new pixels, or the reason it cannot be.
@@ -42,11 +43,12 @@ bool readSkinImage(const ImageSource& source, const SkinTarget& target, PngImage
                    std::string& error) {
     const ModelHeader& header = target.file.header;
     const char* label = target.picture.label.c_str();
-    const char* model = target.file.name.c_str();
-    const char* name = source.name;
+    const char* model = target.file.shown.c_str();
+    const std::string shown = shownName(source.name);
+    const char* name = shown.c_str();
     if (header.Skinwidth == 0 || header.Skinheight == 0) {
-        error = format("Skin %s of %s is %dx%d: it has no pixels to take an image\n", label,
-                       model, header.Skinwidth, header.Skinheight);
+        error = format("Skin %s of %s is %dx%d: it has no pixels to take an image\n", label, model,
+                       header.Skinwidth, header.Skinheight);
         return false;
     }
     const PngReadLimits limits{static_cast<std::uint32_t>(header.Skinwidth),
@@ -57,8 +59,8 @@ bool readSkinImage(const ImageSource& source, const SkinTarget& target, PngImage
         error += "\n";
         return false;
     case PngRead::OtherSize:
-        error = format("%s is %dx%d, but skin %s of %s is %dx%d\n", name, image.width,
-                       image.height, label, model, header.Skinwidth, header.Skinheight);
+        error = format("%s is %dx%d, but skin %s of %s is %dx%d\n", name, image.width, image.height,
+                       label, model, header.Skinwidth, header.Skinheight);
         return false;
     case PngRead::Ok:
         break;
@@ -71,8 +73,8 @@ bool readSkinImage(const ImageSource& source, const SkinTarget& target, PngImage
     }
     const long past = firstIndexPastPalette(image);
     if (past >= 0) {
-        error = format("%s is damaged: pixel (%ld, %ld) uses colour %d of a palette of %zu\n",
-                       name, past % image.width, past / image.width,
+        error = format("%s is damaged: pixel (%ld, %ld) uses colour %d of a palette of %zu\n", name,
+                       past % image.width, past / image.width,
                        image.pixels[static_cast<std::size_t>(past)], image.palette.size());
         return false;
     }
@@ -83,9 +85,9 @@ std::string changesReport(const SkinCommand& command, const SkinTarget& target,
                           const SkinChanges& changes) {
     const char* label = target.picture.label.c_str();
     const std::int64_t count = target.file.pictureBytes;
-    std::string report =
-        format("Skin %s of %s from %s: %ld of %lld pixels changed", label, command.modelName,
-               command.pngName, changes.changed, static_cast<long long>(count));
+    std::string report = format("Skin %s of %s from %s: %ld of %lld pixels changed", label,
+                                command.modelShown.c_str(), command.pngShown.c_str(),
+                                changes.changed, static_cast<long long>(count));
     if (changes.changed > 0) {
         report += format(", %ld of them to the nearest colour (none exact)", changes.inexact);
     }
@@ -109,13 +111,12 @@ int importSkin(const SkinCommand& command, SkinToolOutput& output) {
     SkinTarget target;
     SkinChanges changes;
     if (!loadSkinTarget(command, target, output.error) ||
-        !putImageIntoSkin(target, {command.pngName}, command.noFullbright, changes,
-                          output.error)) {
+        !putImageIntoSkin(target, {command.pngName}, command.noFullbright, changes, output.error)) {
         return SkinToolFailure;
     }
     output.report = changesReport(command, target, changes);
     if (changes.changed == 0) {
-        output.report += format("%s left as it was\n", command.modelName);
+        output.report += format("%s left as it was\n", command.modelShown.c_str());
         return 0;
     }
     std::string reason;
@@ -123,10 +124,10 @@ int importSkin(const SkinCommand& command, SkinToolOutput& output) {
     if (!writeOutputFile(command.modelName, bytes.data(), bytes.size(), reason)) {
         output.report.clear();
         output.error = format("Error saving file. %s: %s; it is left as it was\n",
-                              command.modelName, reason.c_str());
+                              command.modelShown.c_str(), reason.c_str());
         return SkinToolFailure;
     }
-    output.report += format("Saved %s\n", command.modelName);
+    output.report += format("Saved %s\n", command.modelShown.c_str());
     return 0;
 }
 

@@ -58,7 +58,7 @@ std::string verdict(const SkinFile& file) {
     if (refusal.empty()) {
         return "opens";
     }
-    return "cannot show it (" + refusalReason(refusal, file.name) + ")";
+    return "cannot show it (" + refusalReason(refusal, file.shown) + ")";
 }
 
 } // namespace
@@ -69,7 +69,8 @@ int describeModel(const SkinCommand& command, SkinToolOutput& output) {
         return SkinToolFailure;
     }
     const ModelHeader& h = file.header;
-    output.report = row("file", file.name) + row("size", plural(file.bytes.size(), "byte", "bytes")) +
+    output.report = row("file", file.shown) +
+                    row("size", plural(file.bytes.size(), "byte", "bytes")) +
                     row("skins", skinsText(file)) + row("vertices", format("%d", h.Numverts)) +
                     row("triangles", format("%d", h.Numtris)) + row("frames", framesText(file)) +
                     row("tervok", verdict(file));

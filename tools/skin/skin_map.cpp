@@ -31,7 +31,8 @@ void pickColours(const std::uint8_t* skin, std::int64_t count, SkinMap& map) {
     long long far[std::size(Candidates)] = {};
     for (std::size_t c = 0; c < std::size(Candidates); ++c) {
         for (int colour = 0; colour < 256; ++colour) {
-            far[c] += uses[colour] * colourDistance(Candidates[c], static_cast<std::uint8_t>(colour));
+            far[c] +=
+                uses[colour] * colourDistance(Candidates[c], static_cast<std::uint8_t>(colour));
         }
     }
     std::size_t line = 0;
@@ -172,7 +173,8 @@ SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int 
     std::vector<Point> dots;
     for (std::int32_t i = 0; i < file.header.Numtris; ++i, record += TriangleBytes) {
         const Triangle triangle = readTriangle(record);
-        const Point corners[3] = {corner(file, triangle, 0, scale), corner(file, triangle, 1, scale),
+        const Point corners[3] = {corner(file, triangle, 0, scale),
+                                  corner(file, triangle, 1, scale),
                                   corner(file, triangle, 2, scale)};
         for (int k = 0; k < 3; ++k) {
             drawLine(map, corners[k], corners[(k + 1) % 3], map.lineColour);
@@ -181,8 +183,8 @@ SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int 
     }
     // Every skin vertex where it lies, and where a back face moves it.
     for (std::int32_t v = 0; v < file.header.Numverts; ++v) {
-        const SkinVertex vertex =
-            readSkinVertex(file.bytes.data() + file.skinVertices + std::int64_t{v} * SkinVertexBytes);
+        const SkinVertex vertex = readSkinVertex(file.bytes.data() + file.skinVertices +
+                                                 std::int64_t{v} * SkinVertexBytes);
         dots.push_back(centre(vertex.s, vertex.t, scale));
     }
     for (const Point& dot : dots) {

@@ -14,34 +14,32 @@ namespace tervok {
 int drawSkinMap(const SkinCommand& command, SkinToolOutput& output) {
     SkinTarget target;
     if (!checkOutputIsNotModel(command, output.error) ||
-        !loadSkinTarget(command, target, output.error) ||
-        !checkMesh(target.file, output.error)) {
+        !loadSkinTarget(command, target, output.error) || !checkMesh(target.file, output.error)) {
         return SkinToolFailure;
     }
     const ModelHeader& header = target.file.header;
     const char* label = target.picture.label.c_str();
     if (header.Skinwidth == 0 || header.Skinheight == 0) {
         output.error = format("Skin %s of %s is %dx%d: no pixels to draw on\n", label,
-                              command.modelName, header.Skinwidth, header.Skinheight);
+                              command.modelShown.c_str(), header.Skinwidth, header.Skinheight);
         return SkinToolFailure;
     }
     const SkinMap map = drawSkinMapPixels(target.file, target.picture.offset, command.scale);
     const std::string mark = format("skin map of skin %s of %s, for reference: importing it is "
                                     "refused",
-                                    label, command.modelName);
-    const std::vector<std::uint8_t> png =
-        encodeIndexedPng(map.pixels.data(), map.width, map.height, Palette,
-                         {{SkinMapKeyword, mark}});
+                                    label, command.modelShown.c_str());
+    const std::vector<std::uint8_t> png = encodeIndexedPng(map.pixels.data(), map.width, map.height,
+                                                           Palette, {{SkinMapKeyword, mark}});
     std::string reason = "it could not be encoded";
     if (png.empty() || !writeOutputFile(command.pngName, png.data(), png.size(), reason)) {
-        output.error = format("Cannot write %s: %s\n", command.pngName, reason.c_str());
+        output.error = format("Cannot write %s: %s\n", command.pngShown.c_str(), reason.c_str());
         return SkinToolFailure;
     }
     std::string& said = isStandardOutput(command.pngName) ? output.error : output.report;
     said = target.picture.note +
            format("Skin map of skin %s of %s (%dx%d at scale %d, %d triangles) written to %s\n",
-                  label, command.modelName, map.width, map.height, command.scale, header.Numtris,
-                  command.pngName);
+                  label, command.modelShown.c_str(), map.width, map.height, command.scale,
+                  header.Numtris, command.pngShown.c_str());
     return 0;
 }
 

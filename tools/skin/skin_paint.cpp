@@ -32,14 +32,15 @@ bool findFrame(const SkinCommand& command, const SkinFile& file, std::int64_t& o
     const FrameList frames = findFrames(file);
     const auto count = static_cast<long long>(frames.records.size());
     if (command.frame > count) {
-        error = format("%s has no frame %lld: its frames are 1 to %lld%s\n", command.modelName,
-                       command.frame, count, frames.whole ? "" : " (the file ends inside the next)");
+        error =
+            format("%s has no frame %lld: its frames are 1 to %lld%s\n", command.modelShown.c_str(),
+                   command.frame, count, frames.whole ? "" : " (the file ends inside the next)");
         return false;
     }
     const FrameRecord& record = frames.records[static_cast<std::size_t>(command.frame - 1)];
     if (record.group) {
         error = format("Frame %lld of %s is a group of %d frames: tervok shows a single frame\n",
-                       command.frame, command.modelName, record.frames);
+                       command.frame, command.modelShown.c_str(), record.frames);
         return false;
     }
     offset = record.offset;
@@ -78,16 +79,17 @@ int writeBack(const SkinCommand& command, SkinTarget& target, const std::string&
     std::string reason;
     if (!readFileBytes(copyName.c_str(), LargestSkinFile, copy, reason) ||
         copy.size() != target.file.bytes.size()) {
-        output.error = format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
-                              command.modelName, reason.empty() ? "its size changed" : reason.c_str(),
-                              command.modelName);
+        output.error =
+            format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
+                   command.modelShown.c_str(), reason.empty() ? "its size changed" : reason.c_str(),
+                   command.modelShown.c_str());
         return SkinToolFailure;
     }
     const char* label = target.picture.label.c_str();
     const long painted = paintedPixels(target, copy);
     if (painted == 0) {
         output.report += format("Skin %s of %s: nothing painted was saved; %s is left as it was\n",
-                                label, command.modelName, command.modelName);
+                                label, command.modelShown.c_str(), command.modelShown.c_str());
         return 0;
     }
     std::vector<std::uint8_t>& bytes = target.file.bytes;
@@ -95,18 +97,17 @@ int writeBack(const SkinCommand& command, SkinTarget& target, const std::string&
                 static_cast<std::size_t>(target.file.pictureBytes));
     if (!writeOutputFile(command.modelName, bytes.data(), bytes.size(), reason)) {
         output.error = format("Error saving file. %s: %s; it is left as it was\n",
-                              command.modelName, reason.c_str());
+                              command.modelShown.c_str(), reason.c_str());
         return SkinToolFailure;
     }
     output.report += format("Skin %s of %s: %ld pixels painted\nSaved %s\n", label,
-                            command.modelName, painted, command.modelName);
+                            command.modelShown.c_str(), painted, command.modelShown.c_str());
     return 0;
 }
 
 } // namespace
 
-int paintSkin(const SkinCommand& command, const TervokRunner& runTervok,
-              SkinToolOutput& output) {
+int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToolOutput& output) {
     SkinTarget target;
     std::int64_t frame = -1;
     if (!loadSkinTarget(command, target, output.error) ||
@@ -122,11 +123,12 @@ int paintSkin(const SkinCommand& command, const TervokRunner& runTervok,
     TemporaryCopy temporary;
     std::string reason;
     if (!temporary.create(command.modelName, copy.data(), copy.size(), reason)) {
-        output.error = format("Cannot paint %s: %s\n", command.modelName, reason.c_str());
+        output.error = format("Cannot paint %s: %s\n", command.modelShown.c_str(), reason.c_str());
         return SkinToolFailure;
     }
     output.report = target.picture.note;
-    const int status = runTervok(temporary.path().c_str(), command.modelName, command.replay);
+    const int status =
+        runTervok(temporary.path().c_str(), command.modelShown.c_str(), command.replay);
     const int written = writeBack(command, target, temporary.path(), output);
     return status != 0 ? status : written;
 }

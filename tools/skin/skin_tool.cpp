@@ -82,8 +82,8 @@ bool parseNumber(const char* text, long long low, long long high, long long& num
 }
 
 // One option and its value, where the command has it.
-bool parseOption(const Verb& verb, int argc, const char* const* argv, int& i,
-                 SkinCommand& command, std::string& error) {
+bool parseOption(const Verb& verb, int argc, const char* const* argv, int& i, SkinCommand& command,
+                 std::string& error) {
     const char* option = argv[i];
     const std::string name = verb.name;
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -114,12 +114,12 @@ bool parseOption(const Verb& verb, int argc, const char* const* argv, int& i,
         command.replay = argv[++i];
         return true;
     }
-    error = format("tervok-skin %s has no option %s\n", verb.name, option);
+    error = format("tervok-skin %s has no option %s\n", verb.name, shownName(option).c_str());
     return false;
 }
 
-bool takePositional(const Verb& verb, std::vector<const char*>& positional,
-                    SkinCommand& command, std::string& error) {
+bool takePositional(const Verb& verb, std::vector<const char*>& positional, SkinCommand& command,
+                    std::string& error) {
     const std::size_t most = verb.positional + (verb.takesSkin ? 1 : 0);
     if (positional.size() < verb.positional || positional.size() > most) {
         error = UsageLine;
@@ -127,10 +127,12 @@ bool takePositional(const Verb& verb, std::vector<const char*>& positional,
     }
     command.modelName = positional[0];
     command.pngName = verb.positional > 1 ? positional[1] : nullptr;
+    command.modelShown = shownName(command.modelName);
+    command.pngShown = command.pngName != nullptr ? shownName(command.pngName) : "";
     if (positional.size() > verb.positional &&
         !parseSkinAddress(positional[verb.positional], command.address)) {
         error = format("Skin \"%s\" is neither a skin number K nor a picture K.P\n",
-                       positional[verb.positional]);
+                       shownName(positional[verb.positional]).c_str());
         return false;
     }
     return true;
@@ -179,7 +181,7 @@ bool checkOutputIsNotModel(const SkinCommand& command, std::string& error) {
     }
     if (std::strcmp(command.pngName, command.modelName) == 0 ||
         sameFileOnDisk(command.pngName, command.modelName)) {
-        error = format("Cannot write %s: it is the model file itself\n", command.pngName);
+        error = format("Cannot write %s: it is the model file itself\n", command.pngShown.c_str());
         return false;
     }
     return true;

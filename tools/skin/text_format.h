@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "model/printable_text.h"
+
 namespace tervok {
 
 __attribute__((format(printf, 1, 2))) inline std::string format(const char* pattern, ...) {
@@ -18,6 +20,16 @@ __attribute__((format(printf, 1, 2))) inline std::string format(const char* patt
     std::vsnprintf(text.data(), text.size() + 1, pattern, again);
     va_end(again);
     return text;
+}
+
+// A file name as a message may show it: control characters escaped, so
+// that a line break or an escape sequence in a name cannot split the one
+// line or reach the terminal.
+inline std::string shownName(const char* name) {
+    std::string shown(4 * std::char_traits<char>::length(name) + 1, '\0');
+    printable(name, shown.data(), shown.size());
+    shown.resize(std::char_traits<char>::length(shown.c_str()));
+    return shown;
 }
 
 } // namespace tervok
