@@ -22,34 +22,68 @@ long long colourDistance(std::uint8_t a, std::uint8_t b) {
     return red * red + green * green + blue * blue;
 }
 
-// How far each candidate lies from the skin's colours, added over its pixels.
-void pickColours(const std::uint8_t* skin, std::int64_t count, SkinMap& map) {
+// Two colours that a person tells apart at a glance, in six-bit units squared.
+constexpr long long Plainly = 1000;
+
+// The lines: the candidate that lies farthest from the skin's colours,
+// added over its pixels.
+std::uint8_t pickLineColour(const std::uint8_t* skin, std::int64_t count) {
     long long uses[256] = {};
     for (std::int64_t i = 0; i < count; ++i) {
         ++uses[skin[i]];
     }
-    long long far[std::size(Candidates)] = {};
-    for (std::size_t c = 0; c < std::size(Candidates); ++c) {
+    long long best = -1;
+    std::uint8_t line = Candidates[0];
+    for (std::uint8_t candidate : Candidates) {
+        long long far = 0;
         for (int colour = 0; colour < 256; ++colour) {
-            far[c] +=
-                uses[colour] * colourDistance(Candidates[c], static_cast<std::uint8_t>(colour));
+            far += uses[colour] * colourDistance(candidate, static_cast<std::uint8_t>(colour));
+        }
+        if (far > best) {
+            best = far;
+            line = candidate;
         }
     }
-    std::size_t line = 0;
-    for (std::size_t c = 1; c < std::size(Candidates); ++c) {
-        line = far[c] > far[line] ? c : line;
-    }
-    // The dots stand out from the skin, and plainly from the lines.
-    constexpr long long Plainly = 1000; // in six-bit units squared
-    std::size_t dot = line;
-    for (std::size_t c = 0; c < std::size(Candidates); ++c) {
-        const bool apart = colourDistance(Candidates[c], Candidates[line]) >= Plainly;
-        if (apart && (dot == line || far[c] > far[dot])) {
-            dot = c;
+    return line;
+}
+
+SkinVertex skinVertex(const SkinFile& file, std::int32_t v) {
+    return readSkinVertex(file.bytes.data() + file.skinVertices +
+                          std::int64_t{v} * SkinVertexBytes);
+}
+
+// The dots: plainly apart from the lines, and seen on as many of the texels
+// under the skin vertices as can be.
+std::uint8_t pickDotColour(const SkinFile& file, const std::uint8_t* skin, std::uint8_t line) {
+    const ModelHeader& header = file.header;
+    // Of those seen as often, the one farther from what lies under them.
+    long bestSeen = -1;
+    long long bestFar = -1;
+    std::uint8_t dot = line;
+    for (std::uint8_t candidate : Candidates) {
+        if (colourDistance(candidate, line) < Plainly) {
+            continue;
+        }
+        long seen = 0;
+        long long far = 0;
+        for (std::int32_t v = 0; v < header.Numverts; ++v) {
+            const SkinVertex vertex = skinVertex(file, v);
+            if (vertex.s >= 0 && vertex.t >= 0 && vertex.s < header.Skinwidth &&
+                vertex.t < header.Skinheight) {
+                const std::uint8_t under =
+                    skin[static_cast<std::size_t>(vertex.t) * header.Skinwidth + vertex.s];
+                const long long distance = colourDistance(candidate, under);
+                seen += distance >= Plainly ? 1 : 0;
+                far += distance;
+            }
+        }
+        if (seen > bestSeen || (seen == bestSeen && far > bestFar)) {
+            bestSeen = seen;
+            bestFar = far;
+            dot = candidate;
         }
     }
-    map.lineColour = Candidates[line];
-    map.dotColour = Candidates[dot];
+    return dot;
 }
 
 void enlarge(const std::uint8_t* skin, const ModelHeader& header, int scale, SkinMap& map) {
@@ -155,8 +189,7 @@ void drawDot(SkinMap& map, Point at, int scale, std::uint8_t colour) {
 // The corner of a triangle as the textured view places it on the skin.
 Point corner(const SkinFile& file, const Triangle& triangle, int k, int scale) {
     const std::int32_t v = triangle.vertex[k];
-    const SkinVertex vertex =
-        readSkinVertex(file.bytes.data() + file.skinVertices + std::int64_t{v} * SkinVertexBytes);
+    const SkinVertex vertex = skinVertex(file, v);
     const bool moved = triangle.facesFront != 1 && vertex.onSeam != 0;
     const std::int64_t s = std::int64_t{vertex.s} + (moved ? file.header.Skinwidth >> 1 : 0);
     return {s * scale + scale / 2, std::int64_t{vertex.t} * scale + scale / 2};
@@ -167,7 +200,8 @@ Point corner(const SkinFile& file, const Triangle& triangle, int k, int scale) {
 SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int scale) {
     SkinMap map;
     const std::uint8_t* skin = file.bytes.data() + pictureOffset;
-    pickColours(skin, file.pictureBytes, map);
+    map.lineColour = pickLineColour(skin, file.pictureBytes);
+    map.dotColour = pickDotColour(file, skin, map.lineColour);
     enlarge(skin, file.header, scale, map);
     const std::uint8_t* record = file.bytes.data() + file.triangles();
     std::vector<Point> dots;
@@ -183,8 +217,7 @@ SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int 
     }
     // Every skin vertex where it lies, and where a back face moves it.
     for (std::int32_t v = 0; v < file.header.Numverts; ++v) {
-        const SkinVertex vertex = readSkinVertex(file.bytes.data() + file.skinVertices +
-                                                 std::int64_t{v} * SkinVertexBytes);
+        const SkinVertex vertex = skinVertex(file, v);
         dots.push_back(centre(vertex.s, vertex.t, scale));
     }
     for (const Point& dot : dots) {
