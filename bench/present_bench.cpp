@@ -16,15 +16,20 @@ namespace {
 
 struct PresentCase {
     const char* name;
-    std::int16_t depth;
+    Pose pose;
+    std::int16_t pointerX; // the right button held there, half-way down
     bool oneRect;
 };
 
+// Spinning at the start view and near; and the close-up wireframe, as near
+// as the keys go, turning slowly.
 const PresentCase PresentCases[] = {
-    {"start/row_spans", 1000, false},
-    {"start/one_rect", 1000, true},
-    {"depth296/row_spans", 296, false},
-    {"depth296/one_rect", 296, true},
+    {"start/row_spans", {false, 1000}, 240, false},
+    {"start/one_rect", {false, 1000}, 240, true},
+    {"depth296/row_spans", {false, 296}, 240, false},
+    {"depth296/one_rect", {false, 296}, 240, true},
+    {"closeup_wireframe/row_spans", {true, 8}, 163, false},
+    {"closeup_wireframe/one_rect", {true, 8}, 163, true},
 };
 
 void benchPresent(benchmark::State& state, const BenchModel& model, const PresentCase& c) {
@@ -38,9 +43,8 @@ void benchPresent(benchmark::State& state, const BenchModel& model, const Presen
         state.SkipWithError("the model did not start");
         return;
     }
-    setPose(*program->state, {false, c.depth});
-    // The right button held three quarters across: the model spins.
-    program->platform->mouse = {2, 240, 100};
+    setPose(*program->state, c.pose);
+    program->platform->mouse = {2, c.pointerX, 100};
     WindowPresenter presenter;
     presenter.start();
     presenter.setPalette(Palette);

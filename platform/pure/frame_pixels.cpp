@@ -17,6 +17,21 @@ namespace {
     return out;
 }
 
+// A window row of one frame row's columns of the area: a run of one index,
+// the cleared background above all, is one fill.
+void fillRuns(const std::uint8_t* source, const FrameArea& area, const ScaleMap& map,
+              const PixelTable& table, std::uint32_t* out) {
+    for (int column = area.left; column < area.right;) {
+        const std::uint8_t index = source[column];
+        int end = column + 1;
+        while (end < area.right && source[end] == index) {
+            ++end;
+        }
+        std::fill(out + map.columnStart[column], out + map.columnStart[end], table.colours[index]);
+        column = end;
+    }
+}
+
 } // namespace
 
 PixelTable makePixelTable(const PaletteTable& palette, const PixelLayout& layout) {
@@ -95,7 +110,6 @@ WindowRect windowRectOf(const ScaleMap& map, const FrameArea& area) {
 
 void drawFrameScaled(const std::uint8_t* frame, const PixelTable& table, const ScaleMap& map,
                      const FrameArea& area, std::uint32_t* window, int pitch) {
-    const std::uint32_t* colours = table.colours;
     const int left = map.columnStart[area.left];
     const int width = map.columnStart[area.right] - left;
     for (int row = area.top; row < area.bottom; ++row) {
@@ -105,14 +119,8 @@ void drawFrameScaled(const std::uint8_t* frame, const PixelTable& table, const S
             continue; // a window smaller than the frame skips some rows
         }
         // Build the first window row of this frame row, then copy it down.
-        const std::uint8_t* source = frame + row * ScreenWidth;
         std::uint32_t* first = window + static_cast<long>(top) * pitch;
-        for (int column = area.left; column < area.right; ++column) {
-            const std::uint32_t colour = colours[source[column]];
-            for (int x = map.columnStart[column]; x < map.columnStart[column + 1]; ++x) {
-                first[x] = colour;
-            }
-        }
+        fillRuns(frame + row * ScreenWidth, area, map, table, first);
         for (int y = top + 1; y < bottom; ++y) {
             std::memcpy(window + static_cast<long>(y) * pitch + left, first + left,
                         static_cast<std::size_t>(width) * sizeof(std::uint32_t));

@@ -118,25 +118,34 @@ struct NumberedFrame {
     std::uint32_t colourAt(int x, int y) const { return table.colours[frame[y * ScreenWidth + x]]; }
 };
 
+// Each index apart from its neighbours, and the cleared frame with runs of
+// one index of every length, which are drawn as fills.
+std::vector<NumberedFrame> scaledFrames() {
+    std::vector<NumberedFrame> frames(2);
+    frames[1].frame = convertedFrames()[1];
+    return frames;
+}
+
 TEST(DrawFrameScaled, ShowsAtEachWindowPixelTheFramePixelThePointerMapsTo) {
-    const NumberedFrame numbered;
-    for (const auto& [width, height] :
-         {std::pair{960, 720}, std::pair{640, 400}, std::pair{1920, 1080}, std::pair{800, 800},
-          std::pair{200, 150}}) {
-        SCOPED_TRACE(testing::Message() << width << "x" << height);
-        WindowImage window(width, height);
-        const LetterboxFit fit = fitLetterbox(width, height);
-        drawFrameScaled(numbered.frame.data(), numbered.table, makeScaleMap(fit), WholeFrame,
-                        window.pixels(), width);
-        ASSERT_TRUE(window.marginsUntouched());
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const bool inside =
-                    x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
-                const FramePoint p = windowToFrame(fit, x, y);
-                const std::uint32_t expected =
-                    inside ? numbered.colourAt(p.x, p.y) : WindowImage::Untouched;
-                ASSERT_EQ(window.at(x, y), expected) << "at " << x << "," << y;
+    for (const NumberedFrame& numbered : scaledFrames()) {
+        for (const auto& [width, height] :
+             {std::pair{960, 720}, std::pair{640, 400}, std::pair{1920, 1080}, std::pair{800, 800},
+              std::pair{200, 150}}) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height);
+            WindowImage window(width, height);
+            const LetterboxFit fit = fitLetterbox(width, height);
+            drawFrameScaled(numbered.frame.data(), numbered.table, makeScaleMap(fit), WholeFrame,
+                            window.pixels(), width);
+            ASSERT_TRUE(window.marginsUntouched());
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const bool inside =
+                        x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+                    const FramePoint p = windowToFrame(fit, x, y);
+                    const std::uint32_t expected =
+                        inside ? numbered.colourAt(p.x, p.y) : WindowImage::Untouched;
+                    ASSERT_EQ(window.at(x, y), expected) << "at " << x << "," << y;
+                }
             }
         }
     }
