@@ -487,6 +487,16 @@ def test_refusals(session, replay, sample):
         print("%s: %r, and the page says %r" % (name, expected.strip().split("\n")[-1], shown))
     session.driver.save_screenshot(os.path.join(work, "refused-page.png"))
 
+    # A file named "?" asks for the usage, which waits for a key to be read.
+    session.js("page.start('?', new Uint8Array(0), null)")
+    wait_for("the usage line", lambda: session.console_text() == "Usage: tervok *.mdl \n")
+    time.sleep(0.3)
+    if not session.js("return page.isRunning()"):
+        raise Failure("the usage line did not wait for a key")
+    session.keys(("down", Keys.SPACE), ("up", Keys.SPACE))
+    session.wait_ended()
+    print("'?': the usage line, until a key")
+
 
 def main():
     site, replay, check, sample, outdir = map(os.path.abspath, sys.argv[1:6])
