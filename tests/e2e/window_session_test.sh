@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The windowed program as a user drives it, on a virtual display: the pointer
 # paints a stroke across the skin, picks a colour from the bar and paints a
-# second stroke; U undoes that one; F2 switches to the wireframe and back; S
+# second stroke; U undoes that one; F2 switches to the wireframe and back; '-'
+# held brings the model as near as it goes, F2 shows that in the wireframe; S
 # then Y saves; Escape quits. Every input is also written, in the same order
 # and at the same frame pixels, as a script for tervok-replay, which runs the
 # same program without a window on another copy of the model. The two saved
@@ -114,6 +115,17 @@ hold() { # KEYSYM MAKE
   printf 'key %d\n' $(($2 + 128)) >>"$script"
   settle
 }
+# A key held until its repeats have saturated what it changes: '-' stops at
+# the nearest depth after 62 passes, whatever comes after.
+hold_to_the_end() { # KEYSYM MAKE
+  x keydown "$1"
+  printf 'key %d\n' "$2" >>"$script"
+  sleep 1.5
+  echo "pass 100" >>"$script"
+  x keyup "$1"
+  printf 'key %d\n' $(($2 + 128)) >>"$script"
+  settle
+}
 stroke() { # X0 Y0 X1 Y1
   move "$1" "$2"
   left_button down
@@ -145,6 +157,11 @@ hold F2 60 # the wireframe
 screenshot wireframe
 tap F2 60 # and back
 screenshot textured
+# As near as the keys go, in the wireframe: edges run far outside the frame,
+# and the window gets the changed rows in several rectangles.
+hold_to_the_end minus 12
+tap F2 60
+screenshot close-up-wireframe
 # S opens the question; Y answers it while it waits, so no pass comes between.
 x key s
 sleep 0.4
