@@ -3,14 +3,15 @@
 // decode of the first frame; the same on the image in memory; and the whole
 // of start-up up to the first pass.
 
+#include <memory>
 #include <string>
 
 #include "app/startup.h"
 #include "bench/bench_support.h"
 #include "model/base_vertices.h"
 #include "model/model_checks.h"
-#include "model/model_file.h"
 #include "model/model_header.h"
+#include "model/open_model.h"
 
 namespace tervok::bench {
 namespace {
@@ -24,16 +25,12 @@ void benchLoadChecksDecode(benchmark::State& state, const BenchModel& model) {
     ProgramState& ps = *program->state;
     HeadlessPlatform& platform = *program->platform;
     Samples samples(state.max_iterations);
-    char message[ModelFileNameBytes + 256];
+    auto message = std::make_unique<ModelMessage>();
     for (auto _ : state) {
-        platform.consoleOutput.clear();
         const double t0 = nowNs();
-        const bool loaded = loadModelFile(ps.model.image, platform) == LoadOutcome::Loaded;
-        parseModelHeader(ps.model.image, ps.model.header);
-        const bool accepted = checkModel(ps.model, message, sizeof message) == nullptr;
-        decodeBaseVertices(ps.model.image, ps.model.header, ps.model.layout, ps.baseVertexStore());
+        const bool opened = openModel(ps.model, platform, ps.baseVertexStore(), *message);
         const double t1 = nowNs();
-        if (!loaded || !accepted) {
+        if (!opened) {
             state.SkipWithError("the model was refused");
             return;
         }

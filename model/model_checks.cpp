@@ -101,8 +101,8 @@ const char* checkLength(const Model& model, const ModelLayout& layout, Refusal& 
 // skins would shift everything after it.
 const char* checkSkinRecords(const Model& model, Refusal& refusal) {
     const ModelHeader& h = model.header;
-    const std::int64_t recordBytes = 4 + std::int64_t(h.Skinwidth) * h.Skinheight;
-    std::int64_t at = 84;
+    const std::int64_t recordBytes = SkinTypeBytes + std::int64_t(h.Skinwidth) * h.Skinheight;
+    std::int64_t at = FirstSkinRecord;
     for (std::int32_t skin = 0; skin < h.Numskins; ++skin) {
         if (readInt32(model.image.bytes + at) != 0) {
             return refuse(refusal, "skin %d of %d is a group of skins\n", skin + 1, h.Numskins);

@@ -4,61 +4,65 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/printable_text.h"
-
 namespace tervok {
 namespace {
 
-// Room for the longest name and the longest reason a platform gives, each
-// with every byte escaped, and the words around them. The messages are
-// formatted on the stack: a save runs inside the loop, where nothing is
-// allocated.
-constexpr std::size_t ReasonBytes = 4 * 2 * ModelFileNameBytes + 256;
-constexpr std::size_t MessageBytes = PrintableNameBytes + ReasonBytes + 128;
-
-__attribute__((format(printf, 2, 3))) void printMessage(Platform& platform, const char* format,
-                                                        ...) {
-    char message[MessageBytes];
+__attribute__((format(printf, 3, 4))) void formatInto(char* out, std::size_t size,
+                                                      const char* format, ...) {
     std::va_list values;
     va_start(values, format);
-    std::vsnprintf(message, sizeof message, format, values);
+    std::vsnprintf(out, size, format, values);
     va_end(values);
-    platform.print(message);
 }
 
-// The line after the program's own message: why, in the platform's words,
-// where the platform can tell.
-void printReason(Platform& platform, const char* reason) {
+// The program's own line naming the file, then why, in the platform's
+// words, where the platform can tell.
+void formatWithReason(ModelMessage& message, const char* words, const char* name,
+                      const char* reason) {
+    formatInto(message.line, sizeof message.line, "%s%s\n", words, name);
+    message.reason[0] = '\0';
     if (reason[0] != '\0') {
-        char shown[ReasonBytes];
-        printMessage(platform, "  %s\n", printable(reason, shown, sizeof shown));
+        char shown[MessageReasonBytes - 8];
+        formatInto(message.reason, sizeof message.reason, "  %s\n",
+                   printable(reason, shown, sizeof shown));
     }
 }
 
-void refuseTooLarge(const char* name, std::size_t fileSize, Platform& platform) {
+void refuseTooLarge(const char* name, std::size_t fileSize, ModelMessage& message) {
     if (fileSize > ModelStoreBytes) {
-        printMessage(platform, "Cannot open %s: %zu bytes, more than the %zu it can hold%s\n", name,
-                     fileSize, ModelStoreBytes, SkinToolHint);
+        formatInto(message.line, sizeof message.line,
+                   "Cannot open %s: %zu bytes, more than the %zu it can hold%s\n", name, fileSize,
+                   ModelStoreBytes, SkinToolHint);
     } else {
         // It grew while it was read.
-        printMessage(platform, "Cannot open %s: longer than the %zu bytes it can hold%s\n", name,
-                     ModelStoreBytes, SkinToolHint);
+        formatInto(message.line, sizeof message.line,
+                   "Cannot open %s: longer than the %zu bytes it can hold%s\n", name,
+                   ModelStoreBytes, SkinToolHint);
     }
 }
 
 } // namespace
 
-LoadOutcome loadModelFile(ModelImage& image, Platform& platform) {
+void printMessage(Platform& platform, const ModelMessage& message) {
+    if (message.line[0] != '\0') {
+        platform.print(message.line);
+    }
+    if (message.reason[0] != '\0') {
+        platform.print(message.reason);
+    }
+}
+
+LoadOutcome loadModelFile(ModelImage& image, Platform& platform, ModelMessage& message) {
+    message.line[0] = message.reason[0] = '\0';
     std::size_t bytesRead = 0;
     char name[PrintableNameBytes];
     printable(image.modelFileName, name, sizeof name);
     switch (platform.readModel(image.modelFileName, image.bytes, ModelStoreBytes, bytesRead)) {
     case ReadResult::CannotOpen:
-        printMessage(platform, "Cannot find %s\n", name);
-        printReason(platform, platform.fileProblem());
+        formatWithReason(message, "Cannot find ", name, platform.fileProblem());
         return LoadOutcome::NotFound;
     case ReadResult::TooLarge:
-        refuseTooLarge(name, bytesRead, platform);
+        refuseTooLarge(name, bytesRead, message);
         return LoadOutcome::TooLarge;
     case ReadResult::Ok:
         break;
@@ -70,25 +74,16 @@ LoadOutcome loadModelFile(ModelImage& image, Platform& platform) {
     return LoadOutcome::Loaded;
 }
 
-void reportLoaded(const ModelImage& image, Platform& platform) {
-    char name[PrintableNameBytes];
-    printMessage(platform, "Loaded %s\n", printable(image.modelFileName, name, sizeof name));
-}
-
 bool saveModelFile(const ModelImage& image, Platform& platform) {
     const bool saved = platform.writeModel(image.modelFileName, image.bytes,
                                            static_cast<std::size_t>(image.modelFileSize));
     char name[PrintableNameBytes];
     printable(image.modelFileName, name, sizeof name);
-    if (saved) {
-        printMessage(platform, "Saved %s\n", name);
-        platform.showSaveOutcome(true, "");
-    } else {
-        printMessage(platform, "Error saving file. %s\n", name);
-        const char* reason = platform.fileProblem();
-        printReason(platform, reason);
-        platform.showSaveOutcome(false, reason);
-    }
+    const char* reason = saved ? "" : platform.fileProblem();
+    ModelMessage message;
+    formatWithReason(message, saved ? "Saved " : "Error saving file. ", name, reason);
+    printMessage(platform, message);
+    platform.showSaveOutcome(saved, reason);
     return saved;
 }
 

@@ -1,14 +1,34 @@
 #pragma once
 // Loading the model file into its image and writing the image back.
 
+#include <cstddef>
+
 #include "model/model_image.h"
+#include "model/printable_text.h"
 #include "platform/platform.h"
 
 namespace tervok {
 
+// Room for the longest name the field holds, every byte escaped, and the
+// words of any of the program's lines around it.
+inline constexpr std::size_t MessageLineBytes = PrintableNameBytes + 256;
+// Room for the longest reason a platform gives (it may name the file and its
+// folder), every byte escaped.
+inline constexpr std::size_t MessageReasonBytes = 4 * 2 * ModelFileNameBytes + 256;
+
+// What a step of opening or saving the model has to say, for the caller to
+// print. Held in place rather than allocated: a save runs inside the loop.
+struct ModelMessage {
+    char line[MessageLineBytes] = {};     // the program's own line, or ""
+    char reason[MessageReasonBytes] = {}; // "  WHY\n" in the system's words, or ""
+};
+
+// Prints the line, then the reason, each as a line of its own.
+void printMessage(Platform& platform, const ModelMessage& message);
+
 enum class LoadOutcome {
     Loaded,    // the whole file is in the image
-    NotFound,  // "Cannot find %s\n" and the reason were printed: the program ends with -1
+    NotFound,  // "Cannot find %s\n" and the reason: the program ends with -1
     TooLarge,  // refused without reading a byte: the program ends with -1
 };
 
@@ -17,12 +37,9 @@ enum class LoadOutcome {
 inline constexpr char SkinToolHint[] = " (tervok-skin can export and import its skins)";
 
 // Reads the file named by image.modelFileName whole into the image. A file
-// that cannot be read gets "Cannot find %s\n" and a second line with the
-// reason.
-LoadOutcome loadModelFile(ModelImage& image, Platform& platform);
-
-// "Loaded %s\n": printed once the file has passed every start-up check.
-void reportLoaded(const ModelImage& image, Platform& platform);
+// that cannot be read gets "Cannot find %s\n" and the reason in message; a
+// loaded one leaves message empty.
+LoadOutcome loadModelFile(ModelImage& image, Platform& platform, ModelMessage& message);
 
 // Writes modelFileSize bytes of the image over the file, safely; prints
 // "Saved %s\n" only once the new file is in place, else "Error saving file. %s\n"

@@ -33,11 +33,11 @@ std::int64_t multiply(std::int64_t a, std::int64_t b) {
 
 ModelLayout computeModelLayout(const ModelHeader& header) {
     ModelLayout layout;
-    layout.skin = 84;
-    layout.skinPixels = layout.skin + 4;
+    layout.skin = FirstSkinRecord;
+    layout.skinPixels = FirstSkinPixels;
     const std::int64_t skinBytes = multiply(header.Skinwidth, header.Skinheight);
     layout.skinVertices =
-        add(add(layout.skin, multiply(4, header.Numskins)), multiply(header.Numskins, skinBytes));
+        add(add(layout.skin, multiply(SkinTypeBytes, header.Numskins)), multiply(header.Numskins, skinBytes));
     layout.triangles = add(layout.skinVertices, multiply(SkinVertexBytes, header.Numverts));
     layout.frames = add(layout.triangles, multiply(TriangleBytes, header.Numtris));
     return layout;

@@ -8,6 +8,12 @@
 
 namespace tervok {
 
+// A skin record: its type word (0 for a single skin, else a group of
+// pictures), then the pixels. The first one follows the header.
+inline constexpr int SkinTypeBytes = 4;
+inline constexpr std::int64_t FirstSkinRecord = ModelHeaderBytes;
+inline constexpr std::int64_t FirstSkinPixels = FirstSkinRecord + SkinTypeBytes;
+
 // Byte offsets from the start of the image. Computed in 64 bits so that no
 // header count can overflow them; the start-up checks refuse any layout that
 // reaches past the file before these are used to read.
@@ -19,8 +25,12 @@ struct ModelLayout {
     std::int64_t frames = 0;
 };
 
+// A frame record: its type word (0 for a single frame, else a group), two
+// packed bounding-box vertices and a 16-byte name, then the vertices.
+inline constexpr int FrameTypeBytes = 4;
+inline constexpr int FrameBoxAndNameBytes = 8 + 16;
 // The first frame's vertices begin this far into the frame record.
-inline constexpr int FrameHeaderBytes = 28;
+inline constexpr int FrameHeaderBytes = FrameTypeBytes + FrameBoxAndNameBytes;
 inline constexpr int FrameVertexBytes = 4;
 
 ModelLayout computeModelLayout(const ModelHeader& header);

@@ -2,13 +2,13 @@
 
 #include "model/model_checks.h"
 #include "model/model_image.h"
+#include "model/model_layout.h"
 
 namespace tervok {
 namespace {
 
 // Every texel address is below 511 × Skinwidth + 512 bytes past the skin's
 // start, so with the widths start-up accepts no read leaves the store.
-constexpr std::int64_t FirstSkinPixels = 88;
 static_assert(FirstSkinPixels + 511 * MaxSkinWidth + 512 <= std::int64_t(ModelStoreBytes));
 
 constexpr std::int16_t NearestDepth = 100;

@@ -2,6 +2,7 @@
 // store's limit, and a save that fails in any step leaving the file as it was.
 
 #include "model/model_file.h"
+#include "tests/support/print_load.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -93,7 +94,7 @@ TEST_F(ModelFileTest, LoadThenSaveWritesTheSameBytes) {
         const std::string path = place("model.mdl", bytes);
         platform.consoleOutput.clear();
 
-        ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded) << size;
+        ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded) << size;
         EXPECT_EQ(image->modelFileSize, std::int32_t(size));
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), image->bytes));
         ASSERT_TRUE(saveModelFile(*image, platform));
@@ -110,7 +111,7 @@ TEST_F(ModelFileTest, RefusesAFileLongerThanTheStoreWithoutReadingIt) {
     const std::vector<std::uint8_t> bytes = modelOfSize(ModelStoreBytes + 1);
     const std::string path = place("big.mdl", bytes);
 
-    EXPECT_EQ(loadModelFile(*image, platform), LoadOutcome::TooLarge);
+    EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::TooLarge);
     EXPECT_EQ(platform.consoleOutput, "Cannot open " + path +
                                           ": 409601 bytes, more than the 409600 it can hold"
                                           " (tervok-skin can export and import its skins)\n");
@@ -122,10 +123,10 @@ TEST_F(ModelFileTest, RefusesAFileLongerThanTheStoreWithoutReadingIt) {
 
 TEST_F(ModelFileTest, ClearsTheStoreBeyondAShorterFile) {
     place("long.mdl", modelOfSize(5000));
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     const std::vector<std::uint8_t> shorter = modelOfSize(1000);
     place("short.mdl", shorter);
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     EXPECT_EQ(image->modelFileSize, 1000);
     EXPECT_TRUE(std::all_of(image->bytes + 1000, image->bytes + ModelStoreBytes,
                             [](std::uint8_t b) { return b == 0; }));
@@ -135,7 +136,7 @@ TEST_F(ModelFileTest, PrintsTheWholeOfTheLongestName) {
     const std::string name = dir.path() + "/" + std::string(4095 - dir.path().size() - 1, 'n');
     testing::setFileName(*image, name);
     ASSERT_EQ(std::strlen(image->modelFileName), 4095u);
-    EXPECT_EQ(loadModelFile(*image, platform), LoadOutcome::NotFound);
+    EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::NotFound);
     image->modelFileSize = 10;
     EXPECT_FALSE(saveModelFile(*image, platform));
     EXPECT_EQ(platform.consoleOutput, "Cannot find " + name +
@@ -151,7 +152,7 @@ TEST_F(ModelFileTest, SavesThroughSymbolicLinksToTheFileTheyNameAndKeepsThem) {
     fs::create_symlink("../real.mdl", dir.file("links/first.mdl"));
     fs::create_symlink("first.mdl", dir.file("links/second.mdl"));
     testing::setFileName(*image, dir.file("links/second.mdl"));
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     image->bytes[100] ^= 0xFF;
 
     ASSERT_TRUE(saveModelFile(*image, platform));
@@ -169,7 +170,7 @@ TEST_F(ModelFileTest, KeepsThePermissionBits) {
     for (unsigned mode : {0600u, 0644u, 0751u, 04755u}) {
         const std::string path = place("model.mdl", modelOfSize(2000));
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-        ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+        ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
         ASSERT_TRUE(saveModelFile(*image, platform)) << std::oct << mode;
         EXPECT_EQ(permissionsOf(path), mode) << std::oct << mode;
         ::chmod(path.c_str(), 0644);
@@ -179,7 +180,7 @@ TEST_F(ModelFileTest, KeepsThePermissionBits) {
 TEST_F(ModelFileTest, SaveCreatesAFileRemovedSinceTheLoad) {
     const std::vector<std::uint8_t> bytes = modelOfSize(2000);
     const std::string path = place("model.mdl", bytes);
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     fs::remove(path);
     ASSERT_TRUE(saveModelFile(*image, platform));
     EXPECT_EQ(readBytes(path), bytes);
@@ -206,7 +207,7 @@ TEST_F(ModelFileTest, FailsInAReadOnlyFolder) {
     TERVOK_REQUIRE_MOUNT(mount);
     const std::vector<std::uint8_t> bytes = modelOfSize(3000);
     place("ro/model.mdl", bytes);
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     ASSERT_TRUE(mount.makeReadOnly()) << std::strerror(errno);
     image->bytes[200] ^= 0xFF;
     expectFailedSave(*image, platform, bytes, dir.file("ro"),
@@ -220,7 +221,7 @@ TEST_F(ModelFileTest, FailsOnAFullDisk) {
     TERVOK_REQUIRE_MOUNT(mount);
     const std::vector<std::uint8_t> bytes = modelOfSize(40000);
     place("small/model.mdl", bytes);
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     image->bytes[200] ^= 0xFF;
     expectFailedSave(*image, platform, bytes, dir.file("small"),
                      "cannot write the new file in " + dir.file("small/") +
@@ -271,7 +272,7 @@ const InjectedFault InjectedFaults[] = {
 TEST_F(ModelFileTest, AnyFailingStepLeavesTheOriginal) {
     const std::vector<std::uint8_t> bytes = modelOfSize(5000);
     place("model.mdl", bytes);
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     image->bytes[300] ^= 0xFF;
     for (const InjectedFault& fault : InjectedFaults) {
         FileCalls calls = systemFileCalls();
@@ -286,7 +287,7 @@ TEST_F(ModelFileTest, AnyFailingStepLeavesTheOriginal) {
 TEST_F(ModelFileTest, ShortWritesStillSaveTheWholeFile) {
     const std::vector<std::uint8_t> bytes = modelOfSize(5000);
     const std::string path = place("model.mdl", bytes);
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     FileCalls calls = systemFileCalls();
     calls.write = [](int fd, const void* data, std::size_t size) -> ssize_t {
         return ::write(fd, data, std::min<std::size_t>(size, 333));

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model_file.h"
+#include "tests/support/print_load.h"
 #include "model_fixture.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/test_support.h"
@@ -131,7 +132,7 @@ TEST(ModelNames, EachOneThatIsNoRegularFileIsRefusedAtOnceWithItsReason) {
                             c.what);
                 continue;
             }
-            EXPECT_EQ(loadModelFile(*image, platform), LoadOutcome::NotFound);
+            EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::NotFound);
         }
         EXPECT_EQ(platform.consoleOutput,
                   "Cannot find " + path + "\n  " + std::string(c.reason) + "\n");
@@ -154,7 +155,7 @@ TEST(ModelNames, ANamedPipeWithAWriterBehindItIsRefusedAndStaysAPipe) {
     HeadlessPlatform platform;
     {
         HangGuard guard(5);
-        EXPECT_EQ(loadModelFile(*image, platform), LoadOutcome::NotFound);
+        EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::NotFound);
         EXPECT_FALSE(saveModelFile(*image, platform));
     }
     ::close(writer);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model_file.h"
+#include "tests/support/print_load.h"
 #include "model_fixture.h"
 #include "platform/headless/headless_platform.h"
 
@@ -52,7 +53,7 @@ TEST(Printable, KeepsTheProgramsMessagesOneLineEach) {
     auto image = std::make_unique<ModelImage>();
     testing::setFileName(*image, "/nonexistent/no\nsuch\x1b[2J.mdl");
     HeadlessPlatform platform;
-    EXPECT_EQ(loadModelFile(*image, platform), LoadOutcome::NotFound);
+    EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::NotFound);
     image->modelFileSize = 1;
     EXPECT_FALSE(saveModelFile(*image, platform));
     EXPECT_EQ(platform.consoleOutput,

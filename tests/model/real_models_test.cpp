@@ -9,6 +9,7 @@
 #include "model/base_vertices.h"
 #include "model/model_checks.h"
 #include "model/model_file.h"
+#include "tests/support/print_load.h"
 #include "model_fixture.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/test_support.h"
@@ -47,7 +48,7 @@ TEST(RealModels, OpenableFilesLoadPassTheChecksAndSaveBackWhole) {
         testing::setFileName(model->image, copy);
         HeadlessPlatform platform;
 
-        ASSERT_EQ(loadModelFile(model->image, platform), LoadOutcome::Loaded) << f.name;
+        ASSERT_EQ(testing::loadAndPrint(model->image, platform), LoadOutcome::Loaded) << f.name;
         parseModelHeader(model->image, model->header);
         const ModelHeader& h = model->header;
         EXPECT_EQ(model->image.modelFileSize, f.bytes) << f.name;
@@ -95,7 +96,7 @@ TEST(RealModels, OthersAreRefusedWithTheirReasons) {
         auto model = std::make_unique<Model>();
         testing::setFileName(model->image, path);
         HeadlessPlatform platform;
-        ASSERT_EQ(loadModelFile(model->image, platform), f.load) << f.name;
+        ASSERT_EQ(testing::loadAndPrint(model->image, platform), f.load) << f.name;
         std::string said = platform.consoleOutput;
         if (f.load == LoadOutcome::Loaded) {
             parseModelHeader(model->image, model->header);

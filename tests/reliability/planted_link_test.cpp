@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model_file.h"
+#include "tests/support/print_load.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/test_support.h"
 
@@ -89,7 +90,7 @@ void expectLinkReplaced(Planter planter) {
     auto image = std::make_unique<ModelImage>();
     nameImage(*image, model);
     HeadlessPlatform platform;
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded);
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     image->bytes[100] ^= 0xFF;
     ASSERT_TRUE(planter.asOtherUser ? plantLinkAsOtherUser(shared, secret, planter)
                                     : plantLink(shared, secret, planter))
@@ -144,7 +145,7 @@ TEST(LongPath, OfFourThousandAndNinetyFourBytesLoadsAndSaves) {
     auto image = std::make_unique<ModelImage>();
     nameImage(*image, path);
     HeadlessPlatform platform;
-    ASSERT_EQ(loadModelFile(*image, platform), LoadOutcome::Loaded) << platform.consoleOutput;
+    ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded) << platform.consoleOutput;
     image->bytes[200] ^= 0xFF;
     ASSERT_TRUE(saveModelFile(*image, platform)) << platform.consoleOutput;
     std::vector<std::uint8_t> expected = bytes;

@@ -10,11 +10,9 @@
 namespace tervok {
 namespace {
 
-constexpr std::int64_t WordBytes = 4;
-// A group's picture count, then one float32 interval per picture.
+// A group's count, then one float32 interval per picture or frame.
 constexpr std::int64_t GroupCountBytes = 4;
-// A frame's two packed bounding-box vertices and its 16-byte name.
-constexpr std::int64_t FrameBoxAndName = 8 + 16;
+constexpr std::int64_t IntervalBytes = 4;
 
 // Counts from the header times sizes may pass the 64-bit range: such a
 // product sticks at its top, far past any file.
@@ -61,7 +59,7 @@ std::int64_t readSkinRecord(SkinFile& file, std::int32_t skin, std::int64_t at,
                             std::string& error) {
     const auto size = static_cast<std::int64_t>(file.bytes.size());
     SkinRecord record;
-    std::int64_t end = at + WordBytes;
+    std::int64_t end = at + SkinTypeBytes;
     if (end <= size) {
         record.group = wordAt(file, at) != 0;
     }
@@ -72,7 +70,7 @@ std::int64_t readSkinRecord(SkinFile& file, std::int32_t skin, std::int64_t at,
                                          file.header.Numskins, record.pictures));
             return -1;
         }
-        end += GroupCountBytes + WordBytes * record.pictures;
+        end += GroupCountBytes + IntervalBytes * record.pictures;
     } else if (record.group) {
         end += GroupCountBytes;
     }
@@ -102,7 +100,7 @@ bool findSkins(SkinFile& file, std::string& error) {
     }
     file.pictureBytes = std::int64_t{file.header.Skinwidth} * file.header.Skinheight;
     // Each record takes at least its word, so the walk ends at the file's end.
-    std::int64_t at = ModelHeaderBytes;
+    std::int64_t at = FirstSkinRecord;
     for (std::int32_t skin = 0; skin < file.header.Numskins; ++skin) {
         at = readSkinRecord(file, skin, at, error);
         if (at < 0) {
@@ -151,14 +149,14 @@ bool checkMesh(const SkinFile& file, std::string& error) {
 }
 
 std::int64_t singleFrameBytes(const ModelHeader& header) {
-    return WordBytes + FrameBoxAndName + 4 * std::int64_t{header.Numverts};
+    return FrameHeaderBytes + FrameVertexBytes * std::int64_t{header.Numverts};
 }
 
 FrameList findFrames(const SkinFile& file) {
     FrameList list;
     const ModelHeader& h = file.header;
     const auto size = static_cast<std::int64_t>(file.bytes.size());
-    const std::int64_t frame = FrameBoxAndName + 4 * std::int64_t{h.Numverts};
+    const std::int64_t frame = FrameBoxAndNameBytes + FrameVertexBytes * std::int64_t{h.Numverts};
     std::int64_t at = file.frames();
     if (h.Numverts < 0 || h.Numtris < 0) {
         list.whole = h.Numframes <= 0;
@@ -166,12 +164,12 @@ FrameList findFrames(const SkinFile& file) {
     }
     for (std::int32_t i = 0; i < h.Numframes; ++i) {
         FrameRecord record{false, 1, at};
-        std::int64_t end = at + WordBytes;
+        std::int64_t end = at + FrameTypeBytes;
         if (end + GroupCountBytes <= size && wordAt(file, at) != 0) {
             record.group = true;
             record.frames = wordAt(file, end);
             // The count, the group's bounding box, one interval per frame.
-            end += GroupCountBytes + 8 + WordBytes * std::int64_t{record.frames};
+            end += GroupCountBytes + 8 + IntervalBytes * std::int64_t{record.frames};
         }
         end = plus(end, times(record.frames, frame));
         if (record.frames < 1 || end > size) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model_header.h"
+#include "model/model_layout.h"
+#include "model/records.h"
 
 namespace tervok {
 
@@ -27,8 +28,10 @@ struct SkinFile {
     std::vector<SkinRecord> skins;
     std::int64_t skinVertices = 0; // just past the last skin record
 
-    std::int64_t triangles() const { return skinVertices + 12 * std::int64_t{header.Numverts}; }
-    std::int64_t frames() const { return triangles() + 16 * std::int64_t{header.Numtris}; }
+    std::int64_t triangles() const {
+        return skinVertices + SkinVertexBytes * std::int64_t{header.Numverts};
+    }
+    std::int64_t frames() const { return triangles() + TriangleBytes * std::int64_t{header.Numtris}; }
     std::int64_t pictureOffset(std::size_t skin, std::int32_t picture) const {
         return skins[skin].firstPicture + std::int64_t{picture} * pictureBytes;
     }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/model_header.h"
+#include "model/model_layout.h"
 #include "platform/system/file_bytes.h"
 #include "platform/system/output_file.h"
 #include "platform/system/temporary_copy.h"
@@ -17,9 +17,6 @@
 
 namespace tervok {
 namespace {
-
-// Where tervok reads its skin: the first skin's pixels, after its group word.
-constexpr std::int64_t FirstSkinPixels = ModelHeaderBytes + 4;
 
 // The single frame the command asks for, as an offset of its record, or -1
 // for the first frame as it is.

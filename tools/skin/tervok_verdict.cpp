@@ -3,14 +3,14 @@
 #include <cstring>
 #include <memory>
 
-#include "app/program_state.h"
-#include "app/startup.h"
+#include "model/model_checks.h"
+#include "model/open_model.h"
 #include "platform/headless/headless_platform.h"
 
 namespace tervok {
 namespace {
 
-// tervok's start-up with the file's bytes served from memory: nothing on
+// tervok's read with the file's bytes served from memory: nothing on
 // disk is read again or written, and no window is opened.
 class BytesPlatform final : public HeadlessPlatform {
   public:
@@ -38,26 +38,18 @@ class BytesPlatform final : public HeadlessPlatform {
     const std::vector<std::uint8_t>& bytes_;
 };
 
-std::string lastLine(const std::string& text) {
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == '\n') {
-        --end;
-    }
-    const std::size_t begin = text.rfind('\n', end == 0 ? 0 : end - 1);
-    const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
-    return text.substr(from, end - from) + "\n";
-}
-
 } // namespace
 
 std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     auto platform = std::make_unique<BytesPlatform>(bytes);
-    auto state = std::make_unique<ProgramState>();
-    const char* argv[] = {"tervok", name.c_str(), nullptr};
-    if (startUp(2, argv, *state, *platform)) {
+    auto model = std::make_unique<Model>();
+    std::vector<BaseVertex> store(MaxVertices);
+    ModelMessage message;
+    if (takeModelFileName(name.c_str(), model->image, message) &&
+        openModel(*model, *platform, store.data(), message)) {
         return "";
     }
-    return lastLine(platform->consoleOutput);
+    return message.line;
 }
 
 std::string refusalReason(const std::string& line, const std::string& name) {
