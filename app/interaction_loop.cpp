@@ -61,7 +61,7 @@ void noteSkinStep(ProgramState& state, Platform& platform, bool skinChanged) {
     setUnsaved(state, platform, unsaved);
 }
 
-// Step 6: each toggle acts once per press, until a release clears the latch.
+// The toggle keys: each acts once per press, until a release clears the latch.
 void toggleKeys(ProgramState& state, Platform& platform) {
     LoopState& loop = state.loop;
     if (loop.keyLatch != 1 && keyIs(platform, Scan::U)) {
@@ -80,7 +80,7 @@ void toggleKeys(ProgramState& state, Platform& platform) {
     }
 }
 
-// Step 7: held keys act on every pass.
+// The view keys: held, they act on every pass.
 void viewKeys(ViewState& view, Platform& platform) {
     if (keyIs(platform, Scan::Up)) {
         view.angles[0] = wrapAngle(view.angles[0] - AngleStep);
@@ -103,7 +103,8 @@ void viewKeys(ViewState& view, Platform& platform) {
     }
 }
 
-// Step 8: each drawing transforms the vertices itself.
+// The model's drawing, textured or wireframe: each drawing transforms the
+// vertices itself.
 void drawModel(ProgramState& state) {
     std::uint8_t* frame = state.buffers.backBuffer;
     const BaseVertex* store = state.baseVertexStore();
@@ -125,8 +126,8 @@ bool save(ProgramState& state, Platform& platform) {
     return true;
 }
 
-// Step 9. Gives whether a close request came while the question waited: it
-// is answered at step 10.
+// The save question on S. Gives whether a close request came while the
+// question waited: it is answered with Escape's test, which comes next.
 bool saveQuestion(ProgramState& state, Platform& platform) {
     if (!keyIs(platform, Scan::S)) {
         return false;
@@ -149,7 +150,7 @@ bool staysOpenAfterClose(ProgramState& state, Platform& platform) {
     return promptSave(state, platform) == Answer::Yes && !save(state, platform);
 }
 
-// Step 13: the right button alone turns the model by half the pointer's
+// The spin: the right button alone turns the model by half the pointer's
 // offset from the centre. The halving is an arithmetic shift (the floor), so
 // x 159 turns by -1 where a division would give 0.
 void spin(ProgramState& state) {
@@ -183,7 +184,7 @@ bool runPass(ProgramState& state, Platform& platform) {
     viewKeys(state.pipeline.view, platform);
     drawModel(state);
     const bool closeWaiting = saveQuestion(state, platform);
-    // Step 10, and the requests to end that the window and the system make.
+    // Escape, and the requests to end that the window and the system make.
     if (keyIs(platform, Scan::Escape) || platform.endRequested()) {
         return false;
     }

@@ -105,7 +105,7 @@ const DrawCase DrawCases[] = {
     {"screen_triangles/start", Part::ScreenTriangles, 1000},
 };
 
-// The model's drawing as step 8 of a pass makes it, over the skin the pass
+// The model's drawing as a pass makes it after the view keys, over the skin the pass
 // shows; the frame is not cleared in between, which changes no cost.
 void benchDrawing(benchmark::State& state, const BenchModel& model, const DrawCase& c) {
     auto program = startProgram(model);
