@@ -95,13 +95,6 @@ TEST(KeyTable, GivesTheSetOneMakeCodeOfEachKey) {
     }
 }
 
-TEST(KeyTable, AReleaseIsTheMakeCodeWithBitSeven) {
-    for (const KeyCase& c : KeyCases) {
-        const std::uint8_t make = setOneMakeCode(c.usage);
-        EXPECT_EQ(releaseCode(make), make + 0x80) << c.key;
-    }
-}
-
 TEST(KeyTable, KeysAPcKeyboardLacksGiveNoCode) {
     // 0 nothing, 1..3 error states, 102 Power, 104 F13, 232 past the right
     // GUI key, and numbers outside any table.

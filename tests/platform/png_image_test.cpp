@@ -84,44 +84,43 @@ TEST(IndexedPng, FailsWithoutLeavingAFileWhereItCannotWrite) {
     EXPECT_TRUE(fileBytes(dir.file("empty.png")).empty());
 }
 
-TEST(ReadPng, GivesRgbaForAnImageWithoutPalette) {
+// Images without a palette, written by libpng itself, and the RGBA pixels
+// the read gives for them: opaque where the file has no alpha.
+struct UnpalettedCase {
+    const char* name;
+    png_uint_32 format;
+    png_uint_32 width, height;
+    std::vector<std::uint8_t> stored;
+    std::vector<std::uint8_t> rgba;
+};
+
+const UnpalettedCase UnpalettedCases[] = {
+    {"rgb", PNG_FORMAT_RGB, 2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30},
+     {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255}},
+    {"grey_alpha", PNG_FORMAT_GA, 3, 1, {0, 255, 128, 64, 255, 0},
+     {0, 0, 0, 255, 128, 128, 128, 64, 255, 255, 255, 0}},
+};
+
+TEST(ReadPng, GivesRgbaForImagesWithoutPalette) {
     TempDir dir;
-    const std::string path = dir.file("rgb.png");
-    const std::uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
-    png_image request{};
-    request.version = PNG_IMAGE_VERSION;
-    request.width = 2;
-    request.height = 2;
-    request.format = PNG_FORMAT_RGB;
-    ASSERT_NE(png_image_write_to_file(&request, path.c_str(), 0, rgb, 0, nullptr), 0);
+    for (const UnpalettedCase& c : UnpalettedCases) {
+        const std::string path = dir.file(std::string(c.name) + ".png");
+        png_image request{};
+        request.version = PNG_IMAGE_VERSION;
+        request.width = c.width;
+        request.height = c.height;
+        request.format = c.format;
+        ASSERT_NE(png_image_write_to_file(&request, path.c_str(), 0, c.stored.data(), 0, nullptr),
+                  0)
+            << c.name;
 
-    PngImage image;
-    std::string error;
-    ASSERT_TRUE(readPngImage(path.c_str(), image, error)) << error;
-    EXPECT_FALSE(image.indexed);
-    EXPECT_TRUE(image.palette.empty());
-    const std::vector<std::uint8_t> rgba = {255, 0, 0,   255, 0,  255, 0,  255,
-                                            0,   0, 255, 255, 10, 20,  30, 255};
-    EXPECT_EQ(image.pixels, rgba);
-}
-
-TEST(ReadPng, ExpandsGreyWithAlphaToRgba) {
-    TempDir dir;
-    const std::string path = dir.file("grey.png");
-    const std::uint8_t greyAlpha[] = {0, 255, 128, 64, 255, 0};
-    png_image request{};
-    request.version = PNG_IMAGE_VERSION;
-    request.width = 3;
-    request.height = 1;
-    request.format = PNG_FORMAT_GA;
-    ASSERT_NE(png_image_write_to_file(&request, path.c_str(), 0, greyAlpha, 0, nullptr), 0);
-
-    PngImage image;
-    std::string error;
-    ASSERT_TRUE(readPngImage(path.c_str(), image, error)) << error;
-    EXPECT_FALSE(image.indexed);
-    const std::vector<std::uint8_t> rgba = {0, 0, 0, 255, 128, 128, 128, 64, 255, 255, 255, 0};
-    EXPECT_EQ(image.pixels, rgba);
+        PngImage image;
+        std::string error;
+        ASSERT_TRUE(readPngImage(path.c_str(), image, error)) << c.name << ": " << error;
+        EXPECT_FALSE(image.indexed) << c.name;
+        EXPECT_TRUE(image.palette.empty()) << c.name;
+        EXPECT_EQ(image.pixels, c.rgba) << c.name;
+    }
 }
 
 class ReadBrokenPng : public ::testing::Test {

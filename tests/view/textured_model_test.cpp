@@ -22,15 +22,8 @@ using testing::describeModel;
 using testing::GuardedFrame;
 using testing::skinValue;
 
-struct Scene {
-    std::unique_ptr<Model> model;
-    std::vector<BaseVertex> base;
-    std::unique_ptr<ViewPipeline> pipeline = std::make_unique<ViewPipeline>();
-
-    Scene(const MdlDescription& d, std::vector<BaseVertex> vertices)
-        : model(testing::loadModel(d)), base(std::move(vertices)) {
-        pipeline->view = testing::screenAlignedView();
-    }
+struct Scene : testing::Scene {
+    using testing::Scene::Scene;
     void draw(GuardedFrame& frame) {
         drawTexturedModel(*pipeline, frame.pixels(), base.data(), *model);
     }

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "model/base_vertices.h"
 #include "model/model.h"
 #include "tools/mdl_writer.h"
 #include "view/transform.h"
+#include "view/view_pipeline.h"
 
 namespace tervok::testing {
 
@@ -106,5 +108,18 @@ inline ViewState screenAlignedView() {
     view.depth = 160;
     return view;
 }
+
+// A model, base vertices given straight in screen terms, and the pipeline
+// that draws them with the screen-aligned view.
+struct Scene {
+    std::unique_ptr<Model> model;
+    std::vector<BaseVertex> base;
+    std::unique_ptr<ViewPipeline> pipeline = std::make_unique<ViewPipeline>();
+
+    Scene(const MdlDescription& d, std::vector<BaseVertex> vertices)
+        : model(loadModel(d)), base(std::move(vertices)) {
+        pipeline->view = screenAlignedView();
+    }
+};
 
 } // namespace tervok::testing

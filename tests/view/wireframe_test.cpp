@@ -30,14 +30,9 @@ PixelSet pixelsOf(const GuardedFrame& frame, std::uint8_t colour) {
     return set;
 }
 
-struct Scene {
-    std::unique_ptr<Model> model;
-    std::vector<BaseVertex> base;
-    std::unique_ptr<ViewPipeline> pipeline = std::make_unique<ViewPipeline>();
-
+struct Scene : testing::Scene {
     Scene(const MdlDescription& d, std::vector<BaseVertex> vertices)
-        : model(testing::loadModel(d)), base(std::move(vertices)) {
-        pipeline->view = testing::screenAlignedView();
+        : testing::Scene(d, std::move(vertices)) {
         pipeline->line.lineColour = 3; // whatever a caller left there
     }
 };
