@@ -179,7 +179,7 @@ bool runPass(ProgramState& state, Platform& platform) {
         // The snapshot holds the skin as it was before this stroke.
         noteSkinStep(state, platform, skinDiffersFromFrame(state.model, buffers.undoBuffer));
     }
-    drawSkinVertexDots(state.pipeline.line, frame, state.model);
+    drawSkinVertexDots(frame, state.model);
     toggleKeys(state, platform);
     viewKeys(state.pipeline.view, platform);
     drawModel(state);

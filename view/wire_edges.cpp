@@ -35,7 +35,6 @@ void makeList(WireEdges& w, const std::uint8_t* records, std::int32_t numtris,
               std::int32_t vertexCount) {
     std::uint32_t keys[WireEdgeCapacity];
     int n = 0;
-    w.anyTriangle = false;
     for (std::int32_t i = 0; i < numtris; ++i) {
         const Triangle tri = readTriangle(records + i * TriangleBytes);
         if (!namesVertices(tri, vertexCount))
@@ -46,9 +45,6 @@ void makeList(WireEdges& w, const std::uint8_t* records, std::int32_t numtris,
             if (from != to)
                 keys[n++] = edgeKey(from, to);
         }
-        w.anyTriangle = true;
-        w.lastLine = {static_cast<std::int16_t>(tri.vertex[2]),
-                      static_cast<std::int16_t>(tri.vertex[0])};
     }
     std::sort(keys, keys + n);
     // Both directions of an edge sort next to each other, the lower first.

@@ -30,10 +30,6 @@ struct WireEdges {
     std::int16_t count = 0;
     std::int16_t bothWaysCount = 0;
     WireEdge edges[WireEdgeCapacity] = {};
-    // The edge from P2 to P0 of the last triangle whose vertex numbers name
-    // vertices: the line drawn last, on which the line state ends.
-    bool anyTriangle = false;
-    WireEdge lastLine = {};
 };
 
 // Makes the list for numtris triangle records over vertexCount vertices,

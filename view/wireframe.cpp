@@ -10,24 +10,14 @@ bool isVertexNumber(std::int32_t v, const ViewVertexArray& array) {
     return v >= 0 && v < array.count;
 }
 
-// plotPixel with the pen in registers: the dots run in hundreds per pass, and
-// each trip of the pen through the line state would wait on its own store.
+// One pixel, clipped on its own.
 void plotDot(std::uint8_t* frame, std::int32_t x, std::int32_t y, std::uint8_t colour) {
     if (insideFrame(x, y))
         frame[y * ScreenWidth + x] = colour;
 }
 
-void setLineState(LineState& line, const ViewVertex& from, const ViewVertex& to, LinePen pen) {
-    line.lineX0 = from.x;
-    line.lineY0 = from.y;
-    line.lineX1 = to.x;
-    line.lineY1 = to.y;
-    line.plotX = pen.x;
-    line.plotY = pen.y;
-}
-
 // Every edge of every triangle in file order, P0 to P1, P1 to P2, P2 to P0.
-void drawEveryEdge(LineState& line, std::uint8_t* frame, const ViewVertexArray& array,
+void drawEveryEdge(std::uint8_t* frame, const ViewVertexArray& array,
                    const std::uint8_t* records, std::int32_t numtris) {
     for (std::int32_t i = 0; i < numtris; ++i) {
         const Triangle tri = readTriangle(records + i * TriangleBytes);
@@ -42,8 +32,7 @@ void drawEveryEdge(LineState& line, std::uint8_t* frame, const ViewVertexArray& 
         const ViewVertex p2 = array.vertices[tri.vertex[2]];
         walkLine(frame, FrameInk{WireColour}, p0.x, p0.y, p1.x, p1.y);
         walkLine(frame, FrameInk{WireColour}, p1.x, p1.y, p2.x, p2.y);
-        const LinePen pen = walkLine(frame, FrameInk{WireColour}, p2.x, p2.y, p0.x, p0.y);
-        setLineState(line, p2, p0, pen);
+        walkLine(frame, FrameInk{WireColour}, p2.x, p2.y, p0.x, p0.y);
     }
 }
 
@@ -51,14 +40,12 @@ void drawEveryEdge(LineState& line, std::uint8_t* frame, const ViewVertexArray& 
 
 void drawWireframe(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVertex* baseVertexStore,
                    const Model& model) {
-    LineState& line = pipeline.line;
-    line.lineColour = WireColour;
     transformVertices(pipeline.vertices, pipeline.view, baseVertexStore, model.header.Numverts);
     const std::uint8_t* records = model.image.bytes + model.layout.triangles;
     const ViewVertexArray& array = pipeline.vertices;
     const WireEdges& edges = pipeline.wireEdges;
     if (!prepareWireEdges(pipeline.wireEdges, records, model.header.Numtris, array.count)) {
-        drawEveryEdge(line, frame, array, records, model.header.Numtris);
+        drawEveryEdge(frame, array, records, model.header.Numtris);
         return;
     }
     // Every line has the one colour and nothing reads the frame meanwhile,
@@ -73,41 +60,22 @@ void drawWireframe(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVertex
         const ViewVertex a = v[edges.edges[i].from], b = v[edges.edges[i].to];
         walkLine(frame, FrameInk{WireColour}, a.x, a.y, b.x, b.y);
     }
-    // The line state ends as the last line in file order leaves it, the pen
-    // on its end point.
-    if (edges.anyTriangle) {
-        const ViewVertex from = v[edges.lastLine.from], to = v[edges.lastLine.to];
-        setLineState(line, from, to, {to.x, to.y});
-    }
 }
 
 void drawVertexDots(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVertex* baseVertexStore,
                     const Model& model) {
-    LineState& line = pipeline.line;
-    line.lineColour = VertexDotColour;
     transformVertices(pipeline.vertices, pipeline.view, baseVertexStore, model.header.Numverts);
     const ViewVertexArray& array = pipeline.vertices;
     for (int i = 0; i < array.count; ++i)
         plotDot(frame, array.vertices[i].x, array.vertices[i].y, VertexDotColour);
-    // The pen rests on the last dot, as plotPixel leaves it.
-    if (array.count > 0) {
-        line.plotX = array.vertices[array.count - 1].x;
-        line.plotY = array.vertices[array.count - 1].y;
-    }
 }
 
-void drawSkinVertexDots(LineState& line, std::uint8_t* frame, const Model& model) {
-    line.lineColour = SkinDotColour;
+void drawSkinVertexDots(std::uint8_t* frame, const Model& model) {
     const std::uint8_t* records = model.image.bytes + model.layout.skinVertices;
-    SkinVertex v{};
     for (std::int32_t i = 0; i < model.header.Numverts; ++i) {
-        v = readSkinVertex(records + i * SkinVertexBytes);
+        const SkinVertex v = readSkinVertex(records + i * SkinVertexBytes);
         // The mark sits on the skin view's pixel (s, t); the seam plays no part.
         plotDot(frame, v.s, v.t, SkinDotColour);
-    }
-    if (model.header.Numverts > 0) {
-        line.plotX = v.s;
-        line.plotY = v.t;
     }
 }
 

@@ -16,6 +16,6 @@ void drawWireframe(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVertex
                    const Model& model);
 void drawVertexDots(ViewPipeline& pipeline, std::uint8_t* frame,
                     const BaseVertex* baseVertexStore, const Model& model);
-void drawSkinVertexDots(LineState& line, std::uint8_t* frame, const Model& model);
+void drawSkinVertexDots(std::uint8_t* frame, const Model& model);
 
 } // namespace tervok

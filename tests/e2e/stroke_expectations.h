@@ -105,8 +105,7 @@ inline MouseState pointerAt(int x, int y) {
 inline Bytes drawnAfterTheStroke(const Model& model, const MouseState& pointer) {
     constexpr std::uint8_t Untouched = 255; // none of those drawings uses it here
     Bytes frame(FrameBytes + HiddenRows * ScreenWidth, Untouched);
-    LineState line;
-    drawSkinVertexDots(line, frame.data(), model);
+    drawSkinVertexDots(frame.data(), model);
     drawColourBar(frame.data(), 0);
     drawCursor(frame.data(), pointer);
     Bytes mask(FrameBytes);

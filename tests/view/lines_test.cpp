@@ -1,4 +1,4 @@
-// plotPixel's per-pixel clip and the pixels drawLine chooses.
+// drawLine's per-pixel clip and the pixels it chooses.
 
 #include "view/lines.h"
 
@@ -32,7 +32,7 @@ PixelSet inked(const GuardedFrame& frame) {
     return set;
 }
 
-PixelSet drawn(int x0, int y0, int x1, int y1, LineState* after = nullptr) {
+PixelSet drawn(int x0, int y0, int x1, int y1) {
     GuardedFrame frame;
     LineState line;
     line.lineColour = Ink;
@@ -42,8 +42,6 @@ PixelSet drawn(int x0, int y0, int x1, int y1, LineState* after = nullptr) {
     line.lineY1 = y1;
     drawLine(line, frame.pixels());
     EXPECT_TRUE(frame.guardsIntact());
-    if (after)
-        *after = line;
     return inked(frame);
 }
 
@@ -54,23 +52,17 @@ PixelSet span(int x0, int x1, int y) {
     return set;
 }
 
-TEST(PlotPixel, ClipsEachPixelToTheFrame) {
+TEST(DrawLine, ClipsEachPixelToTheFrame) {
     const struct {
         int x, y;
         bool set;
     } cases[] = {{0, 0, true},     {319, 199, true}, {319, 0, true},    {0, 199, true},
                  {-1, 5, false},   {320, 0, false},  {5, -1, false},    {0, 200, false},
                  {-320, 1, false}, {640, 1, false},  {1, -64000, false}};
+    // A line one pixel long sets its start alone; drawn() checks the guards.
     for (const auto& c : cases) {
-        GuardedFrame frame;
-        LineState line;
-        line.lineColour = Ink;
-        line.plotX = c.x;
-        line.plotY = c.y;
-        plotPixel(line, frame.pixels());
         const PixelSet expected = c.set ? PixelSet{{c.x, c.y}} : PixelSet{};
-        EXPECT_EQ(inked(frame), expected) << "(" << c.x << ", " << c.y << ")";
-        EXPECT_TRUE(frame.guardsIntact()) << "(" << c.x << ", " << c.y << ")";
+        EXPECT_EQ(drawn(c.x, c.y, c.x + 1, c.y), expected) << "(" << c.x << ", " << c.y << ")";
     }
 }
 
@@ -103,28 +95,6 @@ TEST(DrawLine, VerticalLinesStopOneShortInBothDirections) {
         up.insert({10, y});
     EXPECT_EQ(drawn(10, 10, 10, 20), down);
     EXPECT_EQ(drawn(10, 20, 10, 10), up);
-}
-
-TEST(DrawLine, LeavesThePenAtTheLastPositionAndTheEndPointsAlone) {
-    const struct {
-        int x0, y0, x1, y1;
-        int penX, penY;
-    } cases[] = {
-        {10, 10, 20, 10, 20, 10}, // moved past its last pixel onto the end point
-        {10, 20, 10, 10, 10, 10},
-        {0, 0, 6, 3, 6, 3},
-        {4, 4, 4, 4, 4, 4},
-    };
-    for (const auto& c : cases) {
-        LineState after;
-        drawn(c.x0, c.y0, c.x1, c.y1, &after);
-        EXPECT_EQ(after.plotX, c.penX);
-        EXPECT_EQ(after.plotY, c.penY);
-        EXPECT_EQ(after.lineX0, c.x0);
-        EXPECT_EQ(after.lineY0, c.y0);
-        EXPECT_EQ(after.lineX1, c.x1);
-        EXPECT_EQ(after.lineY1, c.y1);
-    }
 }
 
 // The pixels a sloped line should cover, worked out in closed form: after k

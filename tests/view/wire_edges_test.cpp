@@ -58,10 +58,6 @@ TEST(PrepareWireEdges, ListsEachEdgeOnceAndPairsOppositeDirections) {
         EXPECT_TRUE(listHas(*w, 0, 2, a, b) || listHas(*w, 0, 2, b, a)) << a << "-" << b;
     for (auto [a, b] : {std::pair{0, 1}, std::pair{2, 0}, std::pair{3, 2}, std::pair{1, 3}})
         EXPECT_TRUE(listHas(*w, 2, 6, a, b)) << a << "-" << b;
-    // The last triangle naming only vertices the model has: P2 to P0 is 0 to 3.
-    EXPECT_TRUE(w->anyTriangle);
-    EXPECT_EQ(w->lastLine.from, 0);
-    EXPECT_EQ(w->lastLine.to, 3);
 }
 
 TEST(PrepareWireEdges, RemakesTheListWhenRecordsOrVertexCountChange) {
@@ -77,8 +73,6 @@ TEST(PrepareWireEdges, RemakesTheListWhenRecordsOrVertexCountChange) {
     // With three vertices the second triangle names none the model has.
     ASSERT_TRUE(prepareWireEdges(*w, records.data(), 2, 3));
     EXPECT_EQ(w->count, 3);
-    EXPECT_EQ(w->lastLine.from, 2);
-    EXPECT_EQ(w->lastLine.to, 0);
     EXPECT_FALSE(prepareWireEdges(*w, records.data(), ScreenTriangleCapacity + 1, 4));
     EXPECT_FALSE(prepareWireEdges(*w, records.data(), 2, ViewVertexCapacity + 1));
 }
@@ -87,7 +81,6 @@ TEST(PrepareWireEdges, RemakesTheListWhenRecordsOrVertexCountChange) {
 // triangle in file order, the line state left by the last of them.
 void drawPlainWireframe(ViewPipeline& p, std::uint8_t* frame, const BaseVertex* base,
                         const Model& model) {
-    p.line.lineColour = WireColour;
     transformVertices(p.vertices, p.view, base, model.header.Numverts);
     const std::uint8_t* records = model.image.bytes + model.layout.triangles;
     for (int i = 0; i < model.header.Numtris; ++i) {
@@ -100,21 +93,9 @@ void drawPlainWireframe(ViewPipeline& p, std::uint8_t* frame, const BaseVertex* 
         for (int k = 0; k < 3; ++k) {
             const ViewVertex& a = p.vertices.vertices[t.vertex[k]];
             const ViewVertex& b = p.vertices.vertices[t.vertex[(k + 1) % 3]];
-            const testing::plain::PlainPen pen =
-                testing::plain::drawLine(frame, WireColour, a.x, a.y, b.x, b.y);
-            p.line = {a.x, a.y, b.x, b.y, pen.x, pen.y, WireColour};
+            testing::plain::drawLine(frame, WireColour, a.x, a.y, b.x, b.y);
         }
     }
-}
-
-void expectSameLineState(const LineState& a, const LineState& b) {
-    EXPECT_EQ(a.lineX0, b.lineX0);
-    EXPECT_EQ(a.lineY0, b.lineY0);
-    EXPECT_EQ(a.lineX1, b.lineX1);
-    EXPECT_EQ(a.lineY1, b.lineY1);
-    EXPECT_EQ(a.plotX, b.plotX);
-    EXPECT_EQ(a.plotY, b.plotY);
-    EXPECT_EQ(a.lineColour, b.lineColour);
 }
 
 // A random mesh: a grid of quads (every inner edge shared both ways), some
@@ -182,8 +163,6 @@ TEST(DrawWireframe, MatchesThePlainReadingOnRandomMeshes) {
         drawWireframe(*fast, fastFrame.pixels(), mesh.base.data(), *mesh.model);
         drawPlainWireframe(*plain, plainFrame.pixels(), mesh.base.data(), *mesh.model);
         ASSERT_EQ(fastFrame.bytes(), plainFrame.bytes()) << "mesh " << n;
-        expectSameLineState(fast->line, plain->line);
-        ASSERT_FALSE(::testing::Test::HasFailure()) << "mesh " << n;
     }
 }
 
@@ -221,7 +200,6 @@ TEST_P(RealModelWireframe, MatchesThePlainReadingInEightyViews) {
         drawPlainWireframe(*plain, plainFrame.pixels(), real.base.get(), *real.model);
         ASSERT_EQ(fastFrame.bytes(), plainFrame.bytes())
             << "depth " << view.depth << " angles " << view.angles[0] << ", " << view.angles[1];
-        expectSameLineState(fast->line, plain->line);
     }
 }
 

@@ -30,12 +30,7 @@ PixelSet pixelsOf(const GuardedFrame& frame, std::uint8_t colour) {
     return set;
 }
 
-struct Scene : testing::Scene {
-    Scene(const MdlDescription& d, std::vector<BaseVertex> vertices)
-        : testing::Scene(d, std::move(vertices)) {
-        pipeline->line.lineColour = 3; // whatever a caller left there
-    }
-};
+using testing::Scene;
 
 const std::vector<SkinVertex> ThreeSkinVertices = {{0, 0, 0}, {0, 1, 1}, {0, 2, 2}};
 
@@ -59,7 +54,6 @@ TEST(DrawWireframe, DrawsTheThreeEdgesOfEveryTriangleInRed) {
     drawWireframe(*scene.pipeline, frame.pixels(), scene.base.data(), *scene.model);
     EXPECT_EQ(pixelsOf(frame, WireColour), workedEdges());
     EXPECT_EQ(frame.countOther(0), 30);
-    EXPECT_EQ(scene.pipeline->line.lineColour, WireColour);
 }
 
 TEST(DrawWireframe, EdgesRunFromCornerToCornerInTriangleOrder) {
@@ -127,7 +121,7 @@ TEST(DrawSkinVertexDots, MarksEachSkinVertexAtItsSAndT) {
                               {{0, {0, 1, 2}}}),
                 {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
     GuardedFrame frame;
-    drawSkinVertexDots(scene.pipeline->line, frame.pixels(), *scene.model);
+    drawSkinVertexDots(frame.pixels(), *scene.model);
     // The seam moves nothing here.
     EXPECT_EQ(pixelsOf(frame, SkinDotColour), (PixelSet{{3, 4}, {319, 199}, {0, 0}}));
     EXPECT_EQ(frame.countOther(0), 3);
