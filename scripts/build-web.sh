@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the program for a web browser with Emscripten: scripts/build-web.sh [DIR]
-# (default build-web). The page, the program and the sample land in DIR/web/site.
+# Builds the program for a web browser with Emscripten:
+# scripts/build-web.sh [DIR [cmake options...]] (DIR by default build-web).
+# The page, the program and the sample land in DIR/web/site.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$here/build-web}
+shift $(($# > 0 ? 1 : 0))
 # emcc runs its JavaScript passes with node and needs the modules Debian ships
 # for them (acorn); a node that is not Debian's own does not look there.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$dir"

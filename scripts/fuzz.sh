@@ -12,7 +12,8 @@
 # script's from a few scripts written here. It
 # grows in build-fuzz/fuzz-corpus (model) or fuzz-corpus-TARGET from run to
 # run. A finding stops the run, is kept in build-fuzz/fuzz-findings and fails
-# the script. Set TERVOK_FUZZ_BUILD to build elsewhere.
+# the script. Set TERVOK_FUZZ_BUILD to build elsewhere, TERVOK_WERROR=ON to
+# have every warning stop the build.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -29,9 +30,7 @@ case "$target" in
 esac
 fuzzer=$build/fuzz/tervok-fuzz-$target
 
-CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTERVOK_FUZZ=ON -DTERVOK_BUILD_TESTS=OFF -DTERVOK_BUILD_BENCH=OFF -DTERVOK_BUILD_SDL=OFF \
-  >/dev/null
+(cd "$here" && cmake --preset fuzz -B "$build" -DTERVOK_WERROR="${TERVOK_WERROR:-OFF}" >/dev/null)
 cmake --build "$build" --target "tervok-fuzz-$target" $seeder
 
 # Scripts that use every command and form a line may take.

@@ -2,32 +2,35 @@
 # Installs what is needed, then builds and runs the whole test suite twice:
 # an optimised build (then a soak and a short fuzzing run), and a Debug build
 # under AddressSanitizer and UndefinedBehaviorSanitizer. Both runs include the
-# program on its web page (build-web/) in a headless Chromium.
+# program on its web page (build-web/) in a headless Chromium. The native
+# builds are the presets of CMakePresets.json; every build treats a warning
+# of the compiler as an error.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 bash "$here/scripts/install-deps.sh"
+cd "$here"
 
 echo "== Release build"
-bash "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release
+cmake --preset release -DTERVOK_WERROR=ON >/dev/null
+cmake --build --preset release
 
 # The page, which the browser test in both runs serves.
 echo "== Web build (Emscripten)"
-bash "$here/scripts/build-web.sh" "$here/build-web"
-ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+bash "$here/scripts/build-web.sh" "$here/build-web" -DTERVOK_WERROR=ON
+ctest --preset release -j "$jobs"
 
 echo "== Soak: 100,000 passes through the replay tool"
 bash "$here/scripts/soak.sh" 100000 "$here/build"
 
 echo "== Fuzzing the loader and the renderer for 60 seconds"
-bash "$here/scripts/fuzz.sh" 60 1 model
+TERVOK_WERROR=ON bash "$here/scripts/fuzz.sh" 60 1 model
 echo "== Fuzzing tervok-skin import, with the model, for 60 seconds"
-bash "$here/scripts/fuzz.sh" 60 1 skin-import
+TERVOK_WERROR=ON bash "$here/scripts/fuzz.sh" 60 1 skin-import
 echo "== Fuzzing tervok-replay's script parser for 60 seconds"
-bash "$here/scripts/fuzz.sh" 60 1 script
+TERVOK_WERROR=ON bash "$here/scripts/fuzz.sh" 60 1 script
 
 echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
-bash "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTERVOK_SANITIZE=ON \
-  -DTERVOK_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
+cmake --preset asan -DTERVOK_WERROR=ON >/dev/null
+cmake --build --preset asan
+ctest --preset asan -j "$jobs"
