@@ -42,6 +42,13 @@ inline bool insideFrame(std::int32_t x, std::int32_t y) {
     return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
 }
 
+// The pixel primitive: one pixel of the frame in the line's colour, clipped
+// on its own; the vertex dots are drawn with it.
+inline void plotPixel(std::uint8_t* frame, std::int32_t x, std::int32_t y, std::uint8_t colour) {
+    if (insideFrame(x, y))
+        frame[y * ScreenWidth + x] = colour;
+}
+
 // A run of step numbers, first to last inclusive; empty where first > last.
 struct StepRun {
     std::int64_t first, last;

@@ -10,12 +10,6 @@ bool isVertexNumber(std::int32_t v, const ViewVertexArray& array) {
     return v >= 0 && v < array.count;
 }
 
-// One pixel, clipped on its own.
-void plotDot(std::uint8_t* frame, std::int32_t x, std::int32_t y, std::uint8_t colour) {
-    if (insideFrame(x, y))
-        frame[y * ScreenWidth + x] = colour;
-}
-
 // Every edge of every triangle in file order, P0 to P1, P1 to P2, P2 to P0.
 void drawEveryEdge(std::uint8_t* frame, const ViewVertexArray& array,
                    const std::uint8_t* records, std::int32_t numtris) {
@@ -67,7 +61,7 @@ void drawVertexDots(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVerte
     transformVertices(pipeline.vertices, pipeline.view, baseVertexStore, model.header.Numverts);
     const ViewVertexArray& array = pipeline.vertices;
     for (int i = 0; i < array.count; ++i)
-        plotDot(frame, array.vertices[i].x, array.vertices[i].y, VertexDotColour);
+        plotPixel(frame, array.vertices[i].x, array.vertices[i].y, VertexDotColour);
 }
 
 void drawSkinVertexDots(std::uint8_t* frame, const Model& model) {
@@ -75,7 +69,7 @@ void drawSkinVertexDots(std::uint8_t* frame, const Model& model) {
     for (std::int32_t i = 0; i < model.header.Numverts; ++i) {
         const SkinVertex v = readSkinVertex(records + i * SkinVertexBytes);
         // The mark sits on the skin view's pixel (s, t); the seam plays no part.
-        plotDot(frame, v.s, v.t, SkinDotColour);
+        plotPixel(frame, v.s, v.t, SkinDotColour);
     }
 }
 

@@ -1,4 +1,4 @@
-// drawLine's per-pixel clip and the pixels it chooses.
+// plotPixel's and drawLine's per-pixel clip and the pixels drawLine chooses.
 
 #include "view/lines.h"
 
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "view/line_walk.h"
 #include "view_fixtures.h"
 
 namespace tervok {
@@ -52,7 +53,7 @@ PixelSet span(int x0, int x1, int y) {
     return set;
 }
 
-TEST(DrawLine, ClipsEachPixelToTheFrame) {
+TEST(DrawLine, AndPlotPixelClipEachPixelToTheFrame) {
     const struct {
         int x, y;
         bool set;
@@ -63,6 +64,10 @@ TEST(DrawLine, ClipsEachPixelToTheFrame) {
     for (const auto& c : cases) {
         const PixelSet expected = c.set ? PixelSet{{c.x, c.y}} : PixelSet{};
         EXPECT_EQ(drawn(c.x, c.y, c.x + 1, c.y), expected) << "(" << c.x << ", " << c.y << ")";
+        GuardedFrame frame;
+        plotPixel(frame.pixels(), c.x, c.y, Ink);
+        EXPECT_TRUE(frame.guardsIntact());
+        EXPECT_EQ(inked(frame), expected) << "plotPixel (" << c.x << ", " << c.y << ")";
     }
 }
 
