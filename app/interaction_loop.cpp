@@ -1,5 +1,6 @@
 #include "app/interaction_loop.h"
 
+#include "app/model_messages.h"
 #include "model/model_file.h"
 #include "screen/frame_buffers.h"
 #include "screen/overlays.h"
@@ -117,8 +118,13 @@ void drawModel(ProgramState& state) {
 }
 
 // Writes the image over the file; on success the file holds the shown skin.
+// The console says how it went, and the window shows it.
 bool save(ProgramState& state, Platform& platform) {
-    if (!saveModelFile(state.model.image, platform)) {
+    ModelMessage message;
+    const bool saved = saveModelFile(state.model.image, platform, message);
+    printMessage(platform, message);
+    platform.showSaveOutcome(saved, saved ? "" : platform.fileProblem());
+    if (!saved) {
         return false;
     }
     rememberSavedSkin(state.savedSkin, state.model);

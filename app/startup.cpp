@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/interaction_loop.h"
+#include "app/model_messages.h"
 #include "model/open_model.h"
 #include "screen/frame_buffers.h"
 #include "screen/painting.h"

@@ -43,23 +43,14 @@ void refuseTooLarge(const char* name, std::size_t fileSize, ModelMessage& messag
 
 } // namespace
 
-void printMessage(Platform& platform, const ModelMessage& message) {
-    if (message.line[0] != '\0') {
-        platform.print(message.line);
-    }
-    if (message.reason[0] != '\0') {
-        platform.print(message.reason);
-    }
-}
-
-LoadOutcome loadModelFile(ModelImage& image, Platform& platform, ModelMessage& message) {
+LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message) {
     message.line[0] = message.reason[0] = '\0';
     std::size_t bytesRead = 0;
     char name[PrintableNameBytes];
     printable(image.modelFileName, name, sizeof name);
-    switch (platform.readModel(image.modelFileName, image.bytes, ModelStoreBytes, bytesRead)) {
+    switch (files.readModel(image.modelFileName, image.bytes, ModelStoreBytes, bytesRead)) {
     case ReadResult::CannotOpen:
-        formatWithReason(message, "Cannot find ", name, platform.fileProblem());
+        formatWithReason(message, "Cannot find ", name, files.fileProblem());
         return LoadOutcome::NotFound;
     case ReadResult::TooLarge:
         refuseTooLarge(name, bytesRead, message);
@@ -74,16 +65,13 @@ LoadOutcome loadModelFile(ModelImage& image, Platform& platform, ModelMessage& m
     return LoadOutcome::Loaded;
 }
 
-bool saveModelFile(const ModelImage& image, Platform& platform) {
-    const bool saved = platform.writeModel(image.modelFileName, image.bytes,
-                                           static_cast<std::size_t>(image.modelFileSize));
+bool saveModelFile(const ModelImage& image, Files& files, ModelMessage& message) {
+    const bool saved = files.writeModel(image.modelFileName, image.bytes,
+                                        static_cast<std::size_t>(image.modelFileSize));
     char name[PrintableNameBytes];
     printable(image.modelFileName, name, sizeof name);
-    const char* reason = saved ? "" : platform.fileProblem();
-    ModelMessage message;
-    formatWithReason(message, saved ? "Saved " : "Error saving file. ", name, reason);
-    printMessage(platform, message);
-    platform.showSaveOutcome(saved, reason);
+    formatWithReason(message, saved ? "Saved " : "Error saving file. ", name,
+                     saved ? "" : files.fileProblem());
     return saved;
 }
 

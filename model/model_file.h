@@ -5,7 +5,7 @@
 
 #include "model/model_image.h"
 #include "model/printable_text.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace tervok {
 
@@ -17,14 +17,12 @@ inline constexpr std::size_t MessageLineBytes = PrintableNameBytes + 256;
 inline constexpr std::size_t MessageReasonBytes = 4 * 2 * ModelFileNameBytes + 256;
 
 // What a step of opening or saving the model has to say, for the caller to
-// print. Held in place rather than allocated: a save runs inside the loop.
+// print, a line at a time. Held in place rather than allocated: a save runs
+// inside the loop.
 struct ModelMessage {
     char line[MessageLineBytes] = {};     // the program's own line, or ""
     char reason[MessageReasonBytes] = {}; // "  WHY\n" in the system's words, or ""
 };
-
-// Prints the line, then the reason, each as a line of its own.
-void printMessage(Platform& platform, const ModelMessage& message);
 
 enum class LoadOutcome {
     Loaded,    // the whole file is in the image
@@ -39,12 +37,11 @@ inline constexpr char SkinToolHint[] = " (tervok-skin can export and import its 
 // Reads the file named by image.modelFileName whole into the image. A file
 // that cannot be read gets "Cannot find %s\n" and the reason in message; a
 // loaded one leaves message empty.
-LoadOutcome loadModelFile(ModelImage& image, Platform& platform, ModelMessage& message);
+LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message);
 
-// Writes modelFileSize bytes of the image over the file, safely; prints
-// "Saved %s\n" only once the new file is in place, else "Error saving file. %s\n"
-// and a second line with the reason, and shows the outcome on the platform.
-// Gives whether the save succeeded.
-bool saveModelFile(const ModelImage& image, Platform& platform);
+// Writes modelFileSize bytes of the image over the file, safely. Gives
+// whether the save succeeded, with "Saved %s\n" in message only once the new
+// file is in place, else "Error saving file. %s\n" and the reason.
+bool saveModelFile(const ModelImage& image, Files& files, ModelMessage& message);
 
 } // namespace tervok

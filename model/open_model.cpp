@@ -20,9 +20,9 @@ bool takeModelFileName(const char* argument, ModelImage& image, ModelMessage& me
     return true;
 }
 
-bool openModel(Model& model, Platform& platform, BaseVertex* baseVertexStore,
+bool openModel(Model& model, Files& files, BaseVertex* baseVertexStore,
                ModelMessage& message) {
-    if (loadModelFile(model.image, platform, message) != LoadOutcome::Loaded) {
+    if (loadModelFile(model.image, files, message) != LoadOutcome::Loaded) {
         return false;
     }
     parseModelHeader(model.image, model.header);

@@ -19,7 +19,7 @@ bool takeModelFileName(const char* argument, ModelImage& image, ModelMessage& me
 // start-up check; once all have passed, decodes the first frame into the
 // store (room for MaxVertices) and gives true with "Loaded NAME\n" in
 // message. Else gives false with the refusal in message.
-bool openModel(Model& model, Platform& platform, BaseVertex* baseVertexStore,
+bool openModel(Model& model, Files& files, BaseVertex* baseVertexStore,
                ModelMessage& message);
 
 } // namespace tervok

@@ -15,8 +15,8 @@ constexpr int PickColumns = 256;
 
 } // namespace
 
-void pollMouse(MouseState& mouse, PaintState& paint, Platform& platform) {
-    MouseReading reading = platform.readMouse();
+void pollMouse(MouseState& mouse, PaintState& paint, Input& input) {
+    MouseReading reading = input.readMouse();
     mouse.buttons = static_cast<std::int16_t>(reading.buttons);
     mouse.x = reading.x;
     mouse.y = reading.y;

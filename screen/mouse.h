@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/input.h"
 
 namespace tervok {
 
@@ -19,6 +19,6 @@ struct PaintState;
 
 // Reads the device once, stores MouseState, then picks a colour when the
 // left button alone is held over the strip below the colour bar.
-void pollMouse(MouseState& mouse, PaintState& paint, Platform& platform);
+void pollMouse(MouseState& mouse, PaintState& paint, Input& input);
 
 } // namespace tervok

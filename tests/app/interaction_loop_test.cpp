@@ -229,6 +229,8 @@ TEST_F(InteractionLoop, SThenYSavesThePaintedSkin) {
     EXPECT_NE(written, fileAtStart);
     EXPECT_TRUE(platform->consoleOutput.ends_with("Saved " + path + "\n"));
     EXPECT_FALSE(platform->unsavedShown);
+    EXPECT_TRUE(platform->lastSaveSaved);
+    EXPECT_STREQ(platform->lastSaveReason, "");
 
     // An undo is a change again.
     pass(Scan::U);
@@ -242,6 +244,8 @@ TEST_F(InteractionLoop, AFailedSaveIsReportedAndTheLoopGoesOn) {
     EXPECT_TRUE(pass(Scan::S));
     EXPECT_TRUE(platform->consoleOutput.ends_with("Error saving file. " + path + "\n"));
     EXPECT_TRUE(platform->unsavedShown);
+    EXPECT_FALSE(platform->lastSaveSaved);
+    EXPECT_STREQ(platform->lastSaveReason, platform->fileProblem());
     EXPECT_TRUE(pass(0));
 }
 

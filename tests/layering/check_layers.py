@@ -8,7 +8,10 @@ headers and those of the layers below it. The platform's implementations
 the core's tables, never app/. tools/, tests/, bench/ and fuzz/ build the
 executables and may use anything, as does each program's main.cpp. A
 machine's own headers belong to the one implementation that stands for that
-machine, and to the tests that drive it.
+machine, and to the tests that drive it. Below app/, a layer asks the
+platform only for the parts it needs: the model its files, the view and the
+screen the frame's geometry, the screen also the input; the whole Platform
+is the program's.
 
 Usage: check_layers.py ROOT   (prints each offending line; status 1 if any)
 """
@@ -22,6 +25,12 @@ TOP = {"tools", "tests", "bench", "fuzz"}
 MACHINE_HEADERS = {
     "SDL": ("platform/sdl/", "tests/platform/"),
     "emscripten": ("platform/web/", "tests/web/"),
+}
+# The platform's interfaces that each layer below app/ may include.
+PLATFORM_PARTS = {
+    "model": {"platform/files.h"},
+    "view": {"platform/frame.h"},
+    "screen": {"platform/frame.h", "platform/input.h"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -72,6 +81,10 @@ def problems(root: pathlib.Path):
                 target = layer_of(name)
                 if not allowed(source, target):
                     yield f"{where}  ({source} may not include {target})"
+                elif target == "platform-interface" and name not in PLATFORM_PARTS.get(
+                        source, {name}):
+                    parts = ", ".join(sorted(PLATFORM_PARTS[source]))
+                    yield f"{where}  ({source} may ask the platform only for {parts})"
 
 
 def main() -> int:

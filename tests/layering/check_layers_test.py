@@ -21,7 +21,8 @@ def run_on(files: dict):
 
 
 HEADERS = {"app/work_area.h": "", "view/lines.h": "", "screen/text.h": "",
-           "platform/frame.h": "", "platform/sdl/sdl_platform.h": ""}
+           "platform/frame.h": "", "platform/sdl/sdl_platform.h": "",
+           "platform/platform.h": "", "platform/files.h": "", "platform/input.h": ""}
 
 
 class LayerCheck(unittest.TestCase):
@@ -37,6 +38,12 @@ class LayerCheck(unittest.TestCase):
             ("app/a.cpp", '#include "platform/sdl/sdl_platform.h"\n',
              "app may not include platform-impl"),
             ("screen/s.cpp", "#include <SDL2/SDL.h>\n", "SDL belongs to platform/sdl/"),
+            ("model/m.cpp", '#include "platform/platform.h"\n',
+             "model may ask the platform only for platform/files.h"),
+            ("screen/mouse.h", '#include "platform/platform.h"\n',
+             "screen may ask the platform only for platform/frame.h, platform/input.h"),
+            ("view/v.cpp", '#include "platform/input.h"\n',
+             "view may ask the platform only for platform/frame.h"),
         ]
         for name, text, reason in cases:
             with self.subTest(name=name):
@@ -48,7 +55,9 @@ class LayerCheck(unittest.TestCase):
     def test_downward_includes_pass(self):
         status, out = run_on({
             **HEADERS,
-            "app/loop.cpp": '#include "screen/text.h"\n#include "platform/frame.h"\n',
+            "app/loop.cpp": '#include "screen/text.h"\n#include "platform/platform.h"\n',
+            "model/file.cpp": '#include "platform/files.h"\n',
+            "screen/mouse.h": '#include "platform/input.h"\n#include "platform/frame.h"\n',
             "view/lines.cpp": '#include "platform/frame.h"\n#include <cstdint>\n',
             "platform/sdl/sdl_platform.cpp": '#include <SDL2/SDL.h>\n#include "screen/text.h"\n',
             "app/main.cpp": '#include "platform/sdl/sdl_platform.h"\n',

@@ -97,11 +97,9 @@ TEST_F(ModelFileTest, LoadThenSaveWritesTheSameBytes) {
         ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded) << size;
         EXPECT_EQ(image->modelFileSize, std::int32_t(size));
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), image->bytes));
-        ASSERT_TRUE(saveModelFile(*image, platform));
+        ASSERT_TRUE(testing::saveAndPrint(*image, platform));
 
         EXPECT_EQ(platform.consoleOutput, "Saved " + path + "\n");
-        EXPECT_TRUE(platform.lastSaveSaved);
-        EXPECT_STREQ(platform.lastSaveReason, "");
         EXPECT_EQ(readBytes(path), bytes) << size;
         EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"model.mdl"});
     }
@@ -138,7 +136,7 @@ TEST_F(ModelFileTest, PrintsTheWholeOfTheLongestName) {
     ASSERT_EQ(std::strlen(image->modelFileName), 4095u);
     EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::NotFound);
     image->modelFileSize = 10;
-    EXPECT_FALSE(saveModelFile(*image, platform));
+    EXPECT_FALSE(testing::saveAndPrint(*image, platform));
     EXPECT_EQ(platform.consoleOutput, "Cannot find " + name +
                                           "\n  File name too long\nError saving file. " + name +
                                           "\n  File name too long\n");
@@ -155,7 +153,7 @@ TEST_F(ModelFileTest, SavesThroughSymbolicLinksToTheFileTheyNameAndKeepsThem) {
     ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     image->bytes[100] ^= 0xFF;
 
-    ASSERT_TRUE(saveModelFile(*image, platform));
+    ASSERT_TRUE(testing::saveAndPrint(*image, platform));
     std::vector<std::uint8_t> expected = bytes;
     expected[100] ^= 0xFF;
     EXPECT_EQ(readBytes(real), expected);
@@ -171,7 +169,7 @@ TEST_F(ModelFileTest, KeepsThePermissionBits) {
         const std::string path = place("model.mdl", modelOfSize(2000));
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
         ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
-        ASSERT_TRUE(saveModelFile(*image, platform)) << std::oct << mode;
+        ASSERT_TRUE(testing::saveAndPrint(*image, platform)) << std::oct << mode;
         EXPECT_EQ(permissionsOf(path), mode) << std::oct << mode;
         ::chmod(path.c_str(), 0644);
     }
@@ -182,7 +180,7 @@ TEST_F(ModelFileTest, SaveCreatesAFileRemovedSinceTheLoad) {
     const std::string path = place("model.mdl", bytes);
     ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     fs::remove(path);
-    ASSERT_TRUE(saveModelFile(*image, platform));
+    ASSERT_TRUE(testing::saveAndPrint(*image, platform));
     EXPECT_EQ(readBytes(path), bytes);
 }
 
@@ -192,12 +190,10 @@ void expectFailedSave(const ModelImage& image, HeadlessPlatform& platform,
                       const std::vector<std::uint8_t>& original, const std::string& folder,
                       const std::string& reason, const char* what) {
     platform.consoleOutput.clear();
-    EXPECT_FALSE(saveModelFile(image, platform)) << what;
+    EXPECT_FALSE(testing::saveAndPrint(image, platform)) << what;
     EXPECT_EQ(platform.consoleOutput,
               std::string("Error saving file. ") + image.modelFileName + "\n  " + reason + "\n")
         << what;
-    EXPECT_FALSE(platform.lastSaveSaved) << what;
-    EXPECT_EQ(platform.lastSaveReason, reason) << what;
     EXPECT_EQ(readBytes(image.modelFileName), original) << what;
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"model.mdl"}) << what;
 }
@@ -293,7 +289,7 @@ TEST_F(ModelFileTest, ShortWritesStillSaveTheWholeFile) {
         return ::write(fd, data, std::min<std::size_t>(size, 333));
     };
     platform.files.calls = calls;
-    ASSERT_TRUE(saveModelFile(*image, platform));
+    ASSERT_TRUE(testing::saveAndPrint(*image, platform));
     EXPECT_EQ(readBytes(path), bytes);
 }
 

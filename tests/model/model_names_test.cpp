@@ -156,7 +156,7 @@ TEST(ModelNames, ANamedPipeWithAWriterBehindItIsRefusedAndStaysAPipe) {
     {
         HangGuard guard(5);
         EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::NotFound);
-        EXPECT_FALSE(saveModelFile(*image, platform));
+        EXPECT_FALSE(testing::saveAndPrint(*image, platform));
     }
     ::close(writer);
     struct stat info;

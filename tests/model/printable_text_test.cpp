@@ -55,7 +55,7 @@ TEST(Printable, KeepsTheProgramsMessagesOneLineEach) {
     HeadlessPlatform platform;
     EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::NotFound);
     image->modelFileSize = 1;
-    EXPECT_FALSE(saveModelFile(*image, platform));
+    EXPECT_FALSE(testing::saveAndPrint(*image, platform));
     EXPECT_EQ(platform.consoleOutput,
               "Cannot find /nonexistent/no\\nsuch\\e[2J.mdl\n  No such file or directory\n"
               "Error saving file. /nonexistent/no\\nsuch\\e[2J.mdl\n"

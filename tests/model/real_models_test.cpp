@@ -66,7 +66,7 @@ TEST(RealModels, OpenableFilesLoadPassTheChecksAndSaveBackWhole) {
         decodeBaseVertices(model->image, model->header, model->layout, store);
         EXPECT_LE(firstFrameEnd(model->layout, h), f.bytes) << f.name;
 
-        ASSERT_TRUE(saveModelFile(model->image, platform)) << f.name;
+        ASSERT_TRUE(testing::saveAndPrint(model->image, platform)) << f.name;
         EXPECT_EQ(readBytes(copy), bytes) << f.name;
         EXPECT_EQ(platform.consoleOutput, "Saved " + copy + "\n");
     }

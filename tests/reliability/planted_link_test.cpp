@@ -97,7 +97,7 @@ void expectLinkReplaced(Planter planter) {
         << std::strerror(errno);
     ASSERT_TRUE(planter.hardLink || fs::is_symlink(model));
 
-    ASSERT_TRUE(saveModelFile(*image, platform)) << platform.consoleOutput;
+    ASSERT_TRUE(testing::saveAndPrint(*image, platform)) << platform.consoleOutput;
     EXPECT_EQ(readBytes(secret), (std::vector<std::uint8_t>{'r', 'o', 'o', 't'}));
     EXPECT_FALSE(fs::is_symlink(model));
     EXPECT_EQ(readBytes(model),
@@ -147,7 +147,7 @@ TEST(LongPath, OfFourThousandAndNinetyFourBytesLoadsAndSaves) {
     HeadlessPlatform platform;
     ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded) << platform.consoleOutput;
     image->bytes[200] ^= 0xFF;
-    ASSERT_TRUE(saveModelFile(*image, platform)) << platform.consoleOutput;
+    ASSERT_TRUE(testing::saveAndPrint(*image, platform)) << platform.consoleOutput;
     std::vector<std::uint8_t> expected = bytes;
     expected[200] ^= 0xFF;
     EXPECT_EQ(readBytes(path), expected);

@@ -1,8 +1,10 @@
 #pragma once
-// The model's load as start-up makes it: what it has to say printed on the
-// platform's console, for the tests that read the console.
+// The model's load and save as the program makes them: what they have to say
+// printed on the platform's console, for the tests that read the console.
 
+#include "app/model_messages.h"
 #include "model/model_file.h"
+#include "platform/platform.h"
 
 namespace tervok::testing {
 
@@ -11,6 +13,13 @@ inline LoadOutcome loadAndPrint(ModelImage& image, Platform& platform) {
     const LoadOutcome outcome = loadModelFile(image, platform, message);
     printMessage(platform, message);
     return outcome;
+}
+
+inline bool saveAndPrint(const ModelImage& image, Platform& platform) {
+    ModelMessage message;
+    const bool saved = saveModelFile(image, platform, message);
+    printMessage(platform, message);
+    return saved;
 }
 
 } // namespace tervok::testing

@@ -5,21 +5,17 @@
 
 #include "model/model_checks.h"
 #include "model/open_model.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/files.h"
 
 namespace tervok {
 namespace {
 
 // tervok's read with the file's bytes served from memory: nothing on
-// disk is read again or written, and no window is opened.
-class BytesPlatform final : public HeadlessPlatform {
+// disk is read again or written.
+class BytesFiles final : public Files {
   public:
-    explicit BytesPlatform(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    explicit BytesFiles(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
-    ReadResult readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
-                         std::size_t& bytesRead) override {
-        return readFile(name, dest, capacity, bytesRead);
-    }
     ReadResult readFile(const char*, std::uint8_t* dest, std::size_t capacity,
                         std::size_t& bytesRead) override {
         bytesRead = bytes_.size();
@@ -32,7 +28,6 @@ class BytesPlatform final : public HeadlessPlatform {
         return ReadResult::Ok;
     }
     bool replaceFile(const char*, const std::uint8_t*, std::size_t) override { return false; }
-    bool writeModel(const char*, const std::uint8_t*, std::size_t) override { return false; }
 
   private:
     const std::vector<std::uint8_t>& bytes_;
@@ -41,12 +36,12 @@ class BytesPlatform final : public HeadlessPlatform {
 } // namespace
 
 std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    auto platform = std::make_unique<BytesPlatform>(bytes);
+    BytesFiles files(bytes);
     auto model = std::make_unique<Model>();
     std::vector<BaseVertex> store(MaxVertices);
     ModelMessage message;
     if (takeModelFileName(name.c_str(), model->image, message) &&
-        openModel(*model, *platform, store.data(), message)) {
+        openModel(*model, files, store.data(), message)) {
         return "";
     }
     return message.line;
