@@ -50,7 +50,7 @@ void benchChecksDecode(benchmark::State& state, const BenchModel& model) {
     }
     ProgramState& ps = *program->state;
     Samples samples(state.max_iterations);
-    char message[ModelFileNameBytes + 256];
+    char message[MessageLineBytes];
     for (auto _ : state) {
         const double t0 = nowNs();
         parseModelHeader(ps.model.image, ps.model.header);

@@ -1,5 +1,7 @@
 #include "tools/replay/shot_file.h"
 
+#include <string_view>
+
 #include "app/work_area.h"
 #include "platform/png/png_image.h"
 #include "platform/system/output_file.h"
@@ -9,9 +11,7 @@ namespace tervok {
 namespace {
 
 bool endsWithPng(const std::string& file) {
-    constexpr std::string_view suffix = ".png";
-    return file.size() >= suffix.size() &&
-           file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return std::string_view(file).ends_with(".png");
 }
 
 } // namespace
