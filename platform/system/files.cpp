@@ -7,30 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/system/fd_io.h"
 #include "platform/system/file_calls.h"
 
 namespace tervok {
 namespace {
-
-// Reads up to size bytes, retrying interrupted and short reads; gives the
-// count read, or -1 on an error.
-long readFully(int fd, std::uint8_t* dest, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::read(fd, dest + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return -1;
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(done);
-}
 
 bool writeFully(const FileCalls& calls, int fd, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
@@ -84,10 +65,10 @@ ReadResult readOpened(int fd, std::size_t fileSize, std::uint8_t* dest, std::siz
         bytesRead = fileSize;
         return ReadResult::TooLarge;
     }
-    const long got = readFully(fd, dest, capacity);
+    const long got = readUpTo(fd, dest, capacity);
     // One byte more shows a file that grew since.
     std::uint8_t extra;
-    const long more = got == static_cast<long>(capacity) ? readFully(fd, &extra, 1) : 0;
+    const long more = got == static_cast<long>(capacity) ? readUpTo(fd, &extra, 1) : 0;
     if (got < 0 || more < 0) {
         problem.setFailed("cannot read it", "", errno);
         std::memset(dest, 0, capacity);

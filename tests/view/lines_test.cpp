@@ -17,20 +17,12 @@ namespace tervok {
 namespace {
 
 using testing::GuardedFrame;
-using Pixel = std::pair<int, int>;
-using PixelSet = std::set<Pixel>;
+using testing::PixelSet;
 
 constexpr std::uint8_t Ink = 77;
 
 PixelSet inked(const GuardedFrame& frame) {
-    PixelSet set;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            if (frame.at(x, y) == Ink)
-                set.insert({x, y});
-        }
-    }
-    return set;
+    return testing::pixelsOf(frame, Ink);
 }
 
 PixelSet drawn(int x0, int y0, int x1, int y1) {

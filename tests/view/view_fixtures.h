@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,20 @@ class GuardedFrame {
   private:
     std::vector<std::uint8_t> bytes_;
 };
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// The frame's pixels of one colour, as (x, y).
+inline PixelSet pixelsOf(const GuardedFrame& frame, std::uint8_t colour) {
+    PixelSet set;
+    for (int y = 0; y < GuardedFrame::Height; ++y) {
+        for (int x = 0; x < GuardedFrame::Width; ++x) {
+            if (frame.at(x, y) == colour)
+                set.insert({x, y});
+        }
+    }
+    return set;
+}
 
 // Angles 0, pan (-160, -100), depth 160: a base vertex (x, y, 0) lands on
 // screen pixel (x, y) at depth 160, and base z adds to the depth.

@@ -16,20 +16,8 @@ namespace {
 
 using testing::describeModel;
 using testing::GuardedFrame;
-using Pixel = std::pair<int, int>;
-using PixelSet = std::set<Pixel>;
-
-PixelSet pixelsOf(const GuardedFrame& frame, std::uint8_t colour) {
-    PixelSet set;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            if (frame.at(x, y) == colour)
-                set.insert({x, y});
-        }
-    }
-    return set;
-}
-
+using testing::pixelsOf;
+using testing::PixelSet;
 using testing::Scene;
 
 const std::vector<SkinVertex> ThreeSkinVertices = {{0, 0, 0}, {0, 1, 1}, {0, 2, 2}};
