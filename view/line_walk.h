@@ -22,10 +22,6 @@
 
 namespace tervok {
 
-struct LinePen {
-    std::int32_t x, y;
-};
-
 // Sets the frame's bytes to one colour.
 struct FrameInk {
     std::uint8_t colour;
@@ -276,14 +272,11 @@ inline void walkAnyLine(std::uint8_t* frame, Ink ink, std::int32_t x0, std::int3
 }
 
 // The pixels drawLine sets for the line from (x0, y0) to (x1, y1), each
-// clipped to the frame; gives the pen where drawLine leaves it, which is
-// always the end point: sloped lines end there, horizontal and vertical ones
-// step onto it last.
+// clipped to the frame.
 template <class Ink>
-inline LinePen walkLine(std::uint8_t* frame, Ink ink, std::int32_t x0, std::int32_t y0,
-                        std::int32_t x1, std::int32_t y1) {
+inline void walkLine(std::uint8_t* frame, Ink ink, std::int32_t x0, std::int32_t y0,
+                     std::int32_t x1, std::int32_t y1) {
     walkAnyLine<false>(frame, ink, x0, y0, x1, y1);
-    return {x1, y1};
 }
 
 // The pixels of the line from (x0, y0) to (x1, y1) together with those of

@@ -1,5 +1,5 @@
 // The line walks against drawLine's plain reading: the pixels they set, in
-// order, and the pen, for lines inside the frame, across its edges and
+// order, for lines inside the frame, across its edges and
 // corners and from anywhere in the 16-bit range, in both directions; and the
 // walk of an edge both ways against the two lines drawn one after the other.
 
@@ -54,17 +54,11 @@ class RecordingInk {
     Pixels* set_;
 };
 
-struct Walked {
-    Pixels pixels;
-    LinePen pen;
-};
-
-Walked walkedLine(const Line& l) {
+Pixels walkedLine(const Line& l) {
     GuardedFrame frame;
-    Walked w;
-    w.pen =
-        walkLine(frame.pixels(), RecordingInk(frame.pixels(), w.pixels), l.x0, l.y0, l.x1, l.y1);
-    return w;
+    Pixels pixels;
+    walkLine(frame.pixels(), RecordingInk(frame.pixels(), pixels), l.x0, l.y0, l.x1, l.y1);
+    return pixels;
 }
 
 Pixels sortedUnique(Pixels p) {
@@ -88,19 +82,16 @@ Pixels plainBothWays(const Line& l) {
 }
 
 // The line one way and the other: the same pixels in the same order as the
-// plain reading, the pen on the same pixel; drawn both ways, the pixels of
-// both plain lines.
+// plain reading; drawn both ways, the pixels of both plain lines.
 void expectAsThePlainReading(const Line& line) {
     for (const Line& l : {line, line.reversed()}) {
-        const Walked w = walkedLine(l);
+        const Pixels walked = walkedLine(l);
         testing::plain::PlainLines plain;
         Pixels expected;
         plain.set = &expected;
         plain.setEnds(l.x0, l.y0, l.x1, l.y1);
         plain.drawLine();
-        ASSERT_EQ(w.pixels, expected) << l;
-        ASSERT_EQ(w.pen.x, plain.plotX) << l;
-        ASSERT_EQ(w.pen.y, plain.plotY) << l;
+        ASSERT_EQ(walked, expected) << l;
     }
     ASSERT_EQ(walkedBothWays(line), plainBothWays(line)) << line;
 }

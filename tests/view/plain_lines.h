@@ -111,19 +111,14 @@ struct PlainLines {
     }
 };
 
-struct PlainPen {
-    std::int32_t x, y;
-};
-
-// drawLine from (x0, y0) to (x1, y1) in one colour on a frame; gives the pen.
-inline PlainPen drawLine(std::uint8_t* frame, std::uint8_t colour, std::int32_t x0, std::int32_t y0,
+// drawLine from (x0, y0) to (x1, y1) in one colour on a frame.
+inline void drawLine(std::uint8_t* frame, std::uint8_t colour, std::int32_t x0, std::int32_t y0,
                          std::int32_t x1, std::int32_t y1) {
     PlainLines lines;
     lines.frame = frame;
     lines.lineColour = colour;
     lines.setEnds(x0, y0, x1, y1);
     lines.drawLine();
-    return {lines.plotX, lines.plotY};
 }
 
 // The pixels drawLine sets from (x0, y0) to (x1, y1), in order.
