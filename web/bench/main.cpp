@@ -1,10 +1,10 @@
 // tervok-pass-bench MODEL [SAMPLES]: the time of one whole pass of the
-// program as the page's build runs it, under node, to set beside the native
-// Pass/<model>/textured/start benchmark (Google Benchmark has no WebAssembly
-// build, so this one keeps its own samples): start-up on a headless platform,
-// then passes at the start view, each followed by the turn of the presented
-// frame into canvas pixels. Prints the median and quartiles in microseconds,
-// and the median of the turn into pixels alone.
+// program at the start view, each followed by the turn of the presented frame
+// into canvas pixels. Built twice, as the page's WebAssembly (run under node)
+// and natively, so that scripts/bench-web.sh sets the same program beside
+// itself (Google Benchmark has no WebAssembly build, so this one keeps its
+// own samples). Prints the median and quartiles of pass and turn together in
+// microseconds, and the medians of the core's pass and of the turn alone.
 
 #include <algorithm>
 #include <chrono>
@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     }
     const tervok::PixelTable table = tervok::makePixelTable(tervok::Palette);
     std::vector<std::uint32_t> pixels(tervok::FrameBytes);
-    std::vector<double> times, turns;
+    std::vector<double> times, passes, turns;
     times.reserve(static_cast<std::size_t>(samples));
+    passes.reserve(static_cast<std::size_t>(samples));
     turns.reserve(static_cast<std::size_t>(samples));
     for (int i = -samples / 10; i < samples; ++i) { // the first tenth warms up
         const double t0 = nowUs();
@@ -56,13 +57,15 @@ int main(int argc, char** argv) {
         const double t2 = nowUs();
         if (i >= 0) {
             times.push_back(t2 - t0);
+            passes.push_back(t1 - t0);
             turns.push_back(t2 - t1);
         }
     }
     std::sort(times.begin(), times.end());
+    std::sort(passes.begin(), passes.end());
     std::sort(turns.begin(), turns.end());
     const std::size_t n = times.size();
-    std::printf("pass_us median %.1f quartiles %.1f %.1f (%zu passes), into pixels %.1f\n",
-                times[n / 2], times[n / 4], times[3 * n / 4], n, turns[n / 2]);
+    std::printf("pass_us median %.1f quartiles %.1f %.1f (%zu passes), core %.1f, into pixels %.1f\n",
+                times[n / 2], times[n / 4], times[3 * n / 4], n, passes[n / 2], turns[n / 2]);
     return 0;
 }
