@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/pure/close_requests.h"
 #include "platform/system/console.h"
 
 namespace tervok {
@@ -76,11 +77,7 @@ void HeadlessPlatform::waitForInput() {
 }
 
 bool HeadlessPlatform::quitRequested() {
-    if (closeRequests == 0) {
-        return false;
-    }
-    --closeRequests;
-    return true;
+    return takeCloseRequest(closeRequests);
 }
 
 MouseReading HeadlessPlatform::readMouse() {

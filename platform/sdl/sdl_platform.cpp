@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/pure/close_requests.h"
 #include "platform/pure/key_event.h"
 #include "platform/pure/key_table.h"
 #include "platform/pure/video_drivers.h"
@@ -330,11 +331,7 @@ void SdlPlatform::waitForInput() {
 }
 
 bool SdlPlatform::quitRequested() {
-    if (closeRequests_ == 0) {
-        return false;
-    }
-    --closeRequests_;
-    return true;
+    return takeCloseRequest(closeRequests_);
 }
 
 // ---- Mouse

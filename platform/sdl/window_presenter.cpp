@@ -61,9 +61,18 @@ void WindowPresenter::windowChanged(bool pictureLost) {
     redrawWanted_ = redrawWanted_ || pictureLost;
 }
 
+// Outside the changed spans the kept frame is the new one already: only the
+// spans are copied, and a pass whose frame is the same copies nothing.
 void WindowPresenter::compare(const std::uint8_t* frame) {
     findChangedRows(frames_->shown, frame, changedRows_);
-    std::memcpy(frames_->shown, frame, FrameBytes);
+    for (int row = 0; row < ScreenHeight; ++row) {
+        const int left = changedRows_.left[row];
+        const int right = changedRows_.right[row];
+        if (right > left) {
+            const int at = row * ScreenWidth + left;
+            std::memcpy(frames_->shown + at, frame + at, static_cast<std::size_t>(right - left));
+        }
+    }
 }
 
 void WindowPresenter::redrawIfLost(SDL_Window* window) {

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "platform/pure/close_requests.h"
 #include "platform/pure/key_event.h"
 
 namespace tervok {
@@ -159,11 +160,7 @@ void WebPlatform::waitForInput() {
 // Another file given: this run closes as a window does, asking first where
 // the skin has unsaved paint.
 bool WebPlatform::quitRequested() {
-    if (closeRequests_ == 0) {
-        return false;
-    }
-    --closeRequests_;
-    return true;
+    return takeCloseRequest(closeRequests_);
 }
 
 // ---- Mouse
