@@ -1,12 +1,14 @@
 #include "platform/headless/script_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/printable_text.h"
+#include "platform/system/fd_io.h"
 #include "platform/system/files.h"
 
 namespace tervok {
@@ -55,19 +57,16 @@ int openScript(const char* path, std::string& error) {
 // Reads until the end, or until one byte past the limit shows the script
 // too long; gives the read's errno, or 0.
 int readAll(int fd, std::string& text) {
-    char block[65536];
+    std::uint8_t block[65536];
     while (text.size() <= MaxScriptBytes) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const long got = readUpTo(fd, block, sizeof block);
         if (got < 0) {
             return errno;
         }
-        if (got == 0) {
+        text.append(reinterpret_cast<const char*>(block), static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < sizeof block) {
             break;
         }
-        text.append(block, static_cast<std::size_t>(got));
     }
     return 0;
 }

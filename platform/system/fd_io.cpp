@@ -23,10 +23,10 @@ long readUpTo(int fd, std::uint8_t* dest, std::size_t size) {
     return static_cast<long>(done);
 }
 
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size, WriteCall write) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
+        const ssize_t n = write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -36,6 +36,10 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    return writeAll(fd, data, size, ::write);
 }
 
 } // namespace tervok

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "platform/system/file_place.h"
@@ -35,6 +36,9 @@ struct KeptAttributes {
     uid_t owner = 0;
     gid_t group = 0;
 };
+
+// What a new file keeps of the file described.
+KeptAttributes keptFrom(const struct stat& info);
 
 // The file a load found at a place, where there was a load: what a new
 // file keeps where that file is no longer the one there.

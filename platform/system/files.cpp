@@ -14,22 +14,17 @@ namespace tervok {
 namespace {
 
 bool writeFully(const FileCalls& calls, int fd, const std::uint8_t* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = calls.write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        // A write that stores nothing would never finish: take it as a failure.
-        if (n <= 0) {
-            if (n == 0) {
-                errno = ENOSPC;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    // A write that stores nothing would never finish: take it as a full disk.
+    // Such a write sets no errno: one still clear after the failure tells it
+    // from a call that failed.
+    errno = 0;
+    if (writeAll(fd, data, size, calls.write)) {
+        return true;
     }
-    return true;
+    if (errno == 0) {
+        errno = ENOSPC;
+    }
+    return false;
 }
 
 // Opens name for reading where it is a regular file. The kind is looked at
@@ -133,10 +128,6 @@ bool fillTemporary(const FileCalls& calls, int fd, const KeptAttributes& keep,
     return ok;
 }
 
-KeptAttributes keptFrom(const struct stat& info) {
-    return {static_cast<mode_t>(info.st_mode & 07777), true, info.st_uid, info.st_gid};
-}
-
 // The bits a newly created file gets.
 KeptAttributes newFileAttributes() {
     const mode_t mask = ::umask(0);
@@ -235,6 +226,10 @@ ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capac
     FileProblem problem;
     struct stat opened;
     return readWholeFile(name, dest, capacity, bytesRead, problem, opened);
+}
+
+KeptAttributes keptFrom(const struct stat& info) {
+    return {static_cast<mode_t>(info.st_mode & 07777), true, info.st_uid, info.st_gid};
 }
 
 const FileCalls& systemFileCalls() {

@@ -51,14 +51,15 @@ bool writeOutputFile(const char* name, const std::uint8_t* data, std::size_t siz
         return false;
     }
     struct stat info;
-    if (::stat(name, &info) == 0 && S_ISFIFO(info.st_mode)) {
+    const bool there = ::stat(name, &info) == 0;
+    if (there && S_ISFIFO(info.st_mode)) {
         if (writeToFifo(name, data, size)) {
             return true;
         }
         reason = reasonOf(errno);
         return false;
     }
-    if (::stat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (there && !S_ISREG(info.st_mode)) {
         reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
         return false;
     }

@@ -32,11 +32,7 @@ bool SystemFiles::holdModel(const char* name, const struct stat& opened) {
         return false;
     }
     std::strcpy(modelName_, name);
-    modelAsLoaded_ = {
-        {static_cast<mode_t>(opened.st_mode & 07777), true, opened.st_uid, opened.st_gid},
-        true,
-        opened.st_dev,
-        opened.st_ino};
+    modelAsLoaded_ = {keptFrom(opened), true, opened.st_dev, opened.st_ino};
     return true;
 }
 
