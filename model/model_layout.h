@@ -35,6 +35,12 @@ inline constexpr int FrameVertexBytes = 4;
 
 ModelLayout computeModelLayout(const ModelHeader& header);
 
+// A header may hold any counts. Sums and products that would leave the 64-bit
+// range stick at its ends instead, so that such a layout still compares as
+// lying far past any file and is refused.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
+std::int64_t saturatingMultiply(std::int64_t a, std::int64_t b);
+
 // The offset just past the first frame's vertices: the least file size that
 // holds everything the program reads.
 std::int64_t firstFrameEnd(const ModelLayout& layout, const ModelHeader& header);

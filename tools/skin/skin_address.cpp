@@ -6,17 +6,17 @@
 #include "tools/skin/text_format.h"
 
 namespace tervok {
-namespace {
-
 // One too large to hold stays out of range as the largest there is.
-bool parseWhole(const std::string& text, long long& number) {
-    if (text.empty() || std::strchr("+-0123456789", text[0]) == nullptr) {
+bool parseWhole(const char* text, long long& number) {
+    if (*text == '\0' || std::strchr("+-0123456789", *text) == nullptr) {
         return false;
     }
     char* end = nullptr;
-    number = std::strtoll(text.c_str(), &end, 10);
-    return end != text.c_str() && *end == '\0';
+    number = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0';
 }
+
+namespace {
 
 std::string noSkin(const SkinFile& file, const SkinAddress& address) {
     const std::int32_t skins = file.header.Numskins;
@@ -46,7 +46,8 @@ bool parseSkinAddress(const char* text, SkinAddress& address) {
         return parseWhole(text, address.skin);
     }
     address.pictureGiven = true;
-    return parseWhole(std::string(text, dot), address.skin) && parseWhole(dot + 1, address.picture);
+    return parseWhole(address.skinText.c_str(), address.skin) &&
+           parseWhole(dot + 1, address.picture);
 }
 
 bool findSkinPicture(const SkinFile& file, const SkinAddress& address, SkinPicture& picture,

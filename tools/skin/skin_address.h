@@ -18,6 +18,10 @@ struct SkinAddress {
     bool pictureGiven = false;
 };
 
+// A whole decimal number, signed or not, and nothing after it: "2x", "" and
+// "+" are not numbers.
+bool parseWhole(const char* text, long long& number);
+
 // Whole decimal numbers only: "2x", "" and "1." are not addresses.
 bool parseSkinAddress(const char* text, SkinAddress& address);
 

@@ -14,18 +14,6 @@ namespace {
 constexpr std::int64_t GroupCountBytes = 4;
 constexpr std::int64_t IntervalBytes = 4;
 
-// Counts from the header times sizes may pass the 64-bit range: such a
-// product sticks at its top, far past any file.
-std::int64_t times(std::int64_t count, std::int64_t bytes) {
-    std::int64_t product;
-    return __builtin_mul_overflow(count, bytes, &product) ? INT64_MAX : product;
-}
-
-std::int64_t plus(std::int64_t a, std::int64_t b) {
-    std::int64_t sum;
-    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
-}
-
 std::string refusal(const SkinFile& file, const std::string& reason) {
     return "Cannot open " + file.shown + ": " + reason + "\n";
 }
@@ -75,7 +63,7 @@ std::int64_t readSkinRecord(SkinFile& file, std::int32_t skin, std::int64_t at,
         end += GroupCountBytes;
     }
     record.firstPicture = end;
-    end = plus(end, times(record.pictures, file.pictureBytes));
+    end = saturatingAdd(end, saturatingMultiply(record.pictures, file.pictureBytes));
     if (end > size) {
         error = pastTheEnd(file, skin, end);
         return -1;
@@ -171,7 +159,7 @@ FrameList findFrames(const SkinFile& file) {
             // The count, the group's bounding box, one interval per frame.
             end += GroupCountBytes + 8 + IntervalBytes * std::int64_t{record.frames};
         }
-        end = plus(end, times(record.frames, frame));
+        end = saturatingAdd(end, saturatingMultiply(record.frames, frame));
         if (record.frames < 1 || end > size) {
             list.whole = false;
             return list;

@@ -111,9 +111,9 @@ struct Point {
 };
 
 // A texel's centre in map pixels. Skin coordinates far outside the skin stay
-// far outside: 64-bit sums cannot overflow from 32-bit values.
-Point centre(std::int32_t s, std::int32_t t, int scale) {
-    return {std::int64_t{s} * scale + scale / 2, std::int64_t{t} * scale + scale / 2};
+// far outside: from 32-bit values, moved or not, 64-bit sums cannot overflow.
+Point centre(std::int64_t s, std::int64_t t, int scale) {
+    return {s * scale + scale / 2, t * scale + scale / 2};
 }
 
 // Cuts the line to the map's rectangle (Liang-Barsky), so that ends far
@@ -192,7 +192,7 @@ Point corner(const SkinFile& file, const Triangle& triangle, int k, int scale) {
     const SkinVertex vertex = skinVertex(file, v);
     const bool moved = triangle.facesFront != 1 && vertex.onSeam != 0;
     const std::int64_t s = std::int64_t{vertex.s} + (moved ? file.header.Skinwidth >> 1 : 0);
-    return {s * scale + scale / 2, std::int64_t{vertex.t} * scale + scale / 2};
+    return centre(s, vertex.t, scale);
 }
 
 } // namespace

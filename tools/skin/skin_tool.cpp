@@ -1,6 +1,5 @@
 #include "tools/skin/skin_tool.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -73,12 +72,7 @@ const Verb* findVerb(const char* name) {
 }
 
 bool parseNumber(const char* text, long long low, long long high, long long& number) {
-    if (text == nullptr || *text == '\0' || std::strchr("+-0123456789", *text) == nullptr) {
-        return false;
-    }
-    char* end = nullptr;
-    number = std::strtoll(text, &end, 10);
-    return *end == '\0' && number >= low && number <= high;
+    return text != nullptr && parseWhole(text, number) && number >= low && number <= high;
 }
 
 // One option and its value, where the command has it.
