@@ -50,16 +50,18 @@ void setUnsaved(ProgramState& state, Platform& platform, bool unsaved) {
     }
 }
 
-// After a commit or an undo: a click that changed no pixel, a stroke wholly
-// off the skin, or an undo back to the saved skin leave the file's bytes. The
-// window is also told of every change of the skin, which ends its showing of
-// the last save's outcome.
+// After a commit or an undo. A click that changed no pixel or a stroke wholly
+// off the skin leaves the skin, and so the mark, as they were: the mark
+// already tells whether the skin differs from the file. A change of the skin
+// is compared with the file's bytes (an undo may lead back to them), and the
+// window is told of it even where the mark stays, as it ends the window's
+// showing of the last save's outcome.
 void noteSkinStep(ProgramState& state, Platform& platform, bool skinChanged) {
-    const bool unsaved = differsFromSaved(state.savedSkin, state.model);
-    if (skinChanged && unsaved == state.loop.unsavedChanges) {
-        platform.showUnsavedChanges(unsaved);
+    if (!skinChanged) {
+        return;
     }
-    setUnsaved(state, platform, unsaved);
+    state.loop.unsavedChanges = differsFromSaved(state.savedSkin, state.model);
+    platform.showUnsavedChanges(state.loop.unsavedChanges);
 }
 
 // The toggle keys: each acts once per press, until a release clears the latch.

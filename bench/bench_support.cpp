@@ -49,6 +49,15 @@ std::unique_ptr<RunningProgram> startProgram(const BenchModel& model) {
     return program;
 }
 
+std::unique_ptr<RunningProgram> startProgram(benchmark::State& state, const BenchModel& model) {
+    auto program = startProgram(model);
+    if (!program->started) {
+        state.SkipWithError("the model did not start");
+        return nullptr;
+    }
+    return program;
+}
+
 double Samples::median() {
     if (ns_.empty()) {
         return 0;

@@ -37,6 +37,9 @@ struct RunningProgram {
     bool started = false;
 };
 std::unique_ptr<RunningProgram> startProgram(const BenchModel& model);
+// The same for a benchmark: where the model does not start, the benchmark is
+// skipped with the reason and nothing comes back.
+std::unique_ptr<RunningProgram> startProgram(benchmark::State& state, const BenchModel& model);
 
 // The window's pixels of one frame: 64,000 of them, through the palette.
 struct FramePixels {

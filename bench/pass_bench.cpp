@@ -32,9 +32,8 @@ void reportMedians(benchmark::State& state, Samples& pass, Samples& floor, Sampl
 
 template <void (*Floor)(RunningProgram&, FramePixels&)>
 void benchFloor(benchmark::State& state, const BenchModel& model) {
-    auto program = startProgram(model);
-    if (!program->started) {
-        state.SkipWithError("the model did not start");
+    auto program = startProgram(state, model);
+    if (program == nullptr) {
         return;
     }
     FramePixels out;
@@ -60,9 +59,8 @@ double timed(void (*floor)(RunningProgram&, FramePixels&), RunningProgram& progr
 // Floors and pass alternate, so that all see the same clock speed and the
 // same caches; the reported time is the pass's alone.
 void benchPass(benchmark::State& state, const BenchModel& model, Pose pose) {
-    auto program = startProgram(model);
-    if (!program->started) {
-        state.SkipWithError("the model did not start");
+    auto program = startProgram(state, model);
+    if (program == nullptr) {
         return;
     }
     setPose(*program->state, pose);
@@ -84,9 +82,8 @@ void benchPass(benchmark::State& state, const BenchModel& model, Pose pose) {
 // opening size and on a full-HD screen. (From pass to pass it redraws only
 // the area that changed.)
 void benchWindowDrawing(benchmark::State& state, const BenchModel& model, int width, int height) {
-    auto program = startProgram(model);
-    if (!program->started) {
-        state.SkipWithError("the model did not start");
+    auto program = startProgram(state, model);
+    if (program == nullptr) {
         return;
     }
     ProgramState& ps = *program->state;

@@ -38,9 +38,8 @@ void benchPresent(benchmark::State& state, const BenchModel& model, const Presen
         state.SkipWithError("no window can be opened here (no display)");
         return;
     }
-    auto program = startProgram(model);
-    if (!program->started) {
-        state.SkipWithError("the model did not start");
+    auto program = startProgram(state, model);
+    if (program == nullptr) {
         return;
     }
     setPose(*program->state, c.pose);

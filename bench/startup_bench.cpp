@@ -17,9 +17,8 @@ namespace tervok::bench {
 namespace {
 
 void benchLoadChecksDecode(benchmark::State& state, const BenchModel& model) {
-    auto program = startProgram(model);
-    if (!program->started) {
-        state.SkipWithError("the model did not start");
+    auto program = startProgram(state, model);
+    if (program == nullptr) {
         return;
     }
     ProgramState& ps = *program->state;
@@ -43,9 +42,8 @@ void benchLoadChecksDecode(benchmark::State& state, const BenchModel& model) {
 // The same without the file system: header, checks and decode of the image
 // already in memory.
 void benchChecksDecode(benchmark::State& state, const BenchModel& model) {
-    auto program = startProgram(model);
-    if (!program->started) {
-        state.SkipWithError("the model did not start");
+    auto program = startProgram(state, model);
+    if (program == nullptr) {
         return;
     }
     ProgramState& ps = *program->state;

@@ -108,9 +108,8 @@ const DrawCase DrawCases[] = {
 // The model's drawing as a pass makes it after the view keys, over the skin the pass
 // shows; the frame is not cleared in between, which changes no cost.
 void benchDrawing(benchmark::State& state, const BenchModel& model, const DrawCase& c) {
-    auto program = startProgram(model);
-    if (!program->started) {
-        state.SkipWithError("the model did not start");
+    auto program = startProgram(state, model);
+    if (program == nullptr) {
         return;
     }
     ProgramState& ps = *program->state;

@@ -112,9 +112,8 @@ struct WorstCase {
 };
 
 void benchWorst(benchmark::State& state, const WorstCase& c) {
-    auto program = startProgram(c.model);
-    if (!program->started) {
-        state.SkipWithError("the model did not start");
+    auto program = startProgram(state, c.model);
+    if (program == nullptr) {
         return;
     }
     FramePixels out;
