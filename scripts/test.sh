@@ -12,7 +12,8 @@ bash "$here/scripts/install-deps.sh"
 cd "$here"
 
 echo "== Release build"
-cmake --preset release -DTERVOK_WERROR=ON >/dev/null
+# The browser tests of both builds serve the page built below.
+cmake --preset release -DTERVOK_WERROR=ON -DTERVOK_WEB_BUILD_DIR="$here/build-web" >/dev/null
 cmake --build --preset release
 
 # The page, which the browser test in both runs serves.
@@ -31,6 +32,6 @@ echo "== Fuzzing tervok-replay's script parser for 60 seconds"
 TERVOK_WERROR=ON bash "$here/scripts/fuzz.sh" 60 1 script
 
 echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset asan -DTERVOK_WERROR=ON >/dev/null
+cmake --preset asan -DTERVOK_WERROR=ON -DTERVOK_WEB_BUILD_DIR="$here/build-web" >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j "$jobs"

@@ -39,7 +39,8 @@ def main():
     site = sys.argv[1]
     loads = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     server = serve(site)
-    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    # "?test": the page notes the time of its first frame.
+    url = "http://127.0.0.1:%d/?test" % server.server_address[1]
     times = [first_frame_ms(url) for _ in range(loads)]
     server.shutdown()
     print("first frame after load: median %.0f ms, %.0f..%.0f ms over %d loads" % (

@@ -32,6 +32,35 @@ void fillRuns(const std::uint8_t* source, const FrameArea& area, const ScaleMap&
     }
 }
 
+// `count` indices, a multiple of eight, into as many pixels.
+void convertEights(const std::uint8_t* __restrict indices, const PixelTable& table,
+                   std::uint32_t* __restrict pixels, int count) {
+    const std::uint32_t* colours = table.colours;
+    // Eight indices come in one 64-bit load and are taken apart by shifts.
+    // Loading them one by one lets the compiler gather them through vector
+    // registers and the stack, which costs several times as much.
+    // Most of a frame is the cleared background: eight equal indices are one
+    // colour stored eight times, which the compiler does in two vector stores.
+    constexpr std::uint64_t EachByte = 0x0101010101010101u;
+    for (int i = 0; i < count; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, indices + i, sizeof eight);
+        if (eight == (eight & 0xFFu) * EachByte) {
+            const std::uint32_t colour = colours[eight & 0xFFu];
+            for (int k = 0; k < 8; ++k) {
+                pixels[i + k] = colour;
+            }
+            continue;
+        }
+        if constexpr (std::endian::native == std::endian::big) {
+            eight = byteSwapped(eight);
+        }
+        for (int k = 0; k < 8; ++k) {
+            pixels[i + k] = colours[(eight >> (8 * k)) & 0xFFu];
+        }
+    }
+}
+
 } // namespace
 
 PixelTable makePixelTable(const PaletteTable& palette, const PixelLayout& layout) {
@@ -47,31 +76,19 @@ PixelTable makePixelTable(const PaletteTable& palette, const PixelLayout& layout
     return table;
 }
 
-void convertFrame(const std::uint8_t* __restrict frame, const PixelTable& table,
-                  std::uint32_t* __restrict pixels) {
-    const std::uint32_t* colours = table.colours;
-    // Eight indices come in one 64-bit load and are taken apart by shifts.
-    // Loading them one by one lets the compiler gather them through vector
-    // registers and the stack, which costs several times as much.
-    // Most of a frame is the cleared background: eight equal indices are one
-    // colour stored eight times, which the compiler does in two vector stores.
-    constexpr std::uint64_t EachByte = 0x0101010101010101u;
-    for (int i = 0; i < FrameBytes; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, frame + i, sizeof eight);
-        if (eight == (eight & 0xFFu) * EachByte) {
-            const std::uint32_t colour = colours[eight & 0xFFu];
-            for (int k = 0; k < 8; ++k) {
-                pixels[i + k] = colour;
-            }
-            continue;
-        }
-        if constexpr (std::endian::native == std::endian::big) {
-            eight = byteSwapped(eight);
-        }
-        for (int k = 0; k < 8; ++k) {
-            pixels[i + k] = colours[(eight >> (8 * k)) & 0xFFu];
-        }
+void convertFrame(const std::uint8_t* frame, const PixelTable& table, std::uint32_t* pixels) {
+    convertEights(frame, table, pixels, FrameBytes);
+}
+
+void convertArea(const std::uint8_t* frame, const PixelTable& table, const FrameArea& area,
+                 std::uint32_t* pixels) {
+    // Whole groups of eight columns: the few columns beside the area are
+    // turned too, from the same frame, so they hold what they held.
+    const int left = area.left & ~7;
+    const int right = (area.right + 7) & ~7;
+    for (int row = area.top; row < area.bottom; ++row) {
+        const int start = row * ScreenWidth + left;
+        convertEights(frame + start, table, pixels + start, right - left);
     }
 }
 

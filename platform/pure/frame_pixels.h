@@ -37,6 +37,11 @@ struct FrameArea {
 
 inline constexpr FrameArea WholeFrame = {0, 0, ScreenWidth, ScreenHeight};
 
+// The indices of an area of the frame into the pixels at the same places of
+// a 320×200 image (with up to seven columns on either side of the area).
+void convertArea(const std::uint8_t* frame, const PixelTable& table, const FrameArea& area,
+                 std::uint32_t* pixels);
+
 // The smallest rectangle holding every pixel in which the two frames differ;
 // empty where they are equal. Most of a frame (the skin, the colour bar) stays
 // as it was from pass to pass, and the window need only be told of the rest.

@@ -157,10 +157,14 @@ constexpr int KeypadPlus = 87;
 constexpr int EqualsKey = 46;
 constexpr int MinusKey = 45;
 
+bool isLetterKey(int usage) {
+    return usage >= FirstLetter && usage < FirstDigit;
+}
+
 // Enter, Escape, Backspace, Tab and Space (40..44) lie between the digits and
 // the signs, and are read by their place.
 bool isCharacterKey(int usage) {
-    return (usage >= FirstLetter && usage <= LastDigit) ||
+    return isLetterKey(usage) || (usage >= FirstDigit && usage <= LastDigit) ||
            (usage >= FirstSign && usage <= LastSign) || usage == IsoBackslash;
 }
 
@@ -203,17 +207,22 @@ int usKeyOf(long symbol) {
 
 } // namespace
 
-std::uint8_t labelledMakeCode(int usage, long symbol) {
+int labelledUsage(int usage, long symbol) {
     if (usage == KeypadMinus) {
-        return setOneMakeCode(MinusKey);
+        return MinusKey;
     }
     if (usage == KeypadPlus) {
-        return setOneMakeCode(EqualsKey);
+        return EqualsKey;
     }
     if (!isCharacterKey(usage) || symbol == 0) {
-        return setOneMakeCode(usage);
+        return usage;
     }
-    return setOneMakeCode(usKeyOf(symbol));
+    const int usKey = usKeyOf(symbol);
+    return usKey == 0 && isLetterKey(usage) ? usage : usKey;
+}
+
+std::uint8_t labelledMakeCode(int usage, long symbol) {
+    return setOneMakeCode(labelledUsage(usage, symbol));
 }
 
 std::uint8_t setOneMakeCode(int usage) {

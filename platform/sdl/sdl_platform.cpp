@@ -1,8 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -23,10 +22,6 @@ constexpr int DefaultWindowHeight = 720;
 constexpr int InputWaitMilliseconds = 10;
 constexpr int InputLookMilliseconds = 2;
 
-const char* const UnsavedMark = "*";
-const char* const SavedText = " - saved";
-const char* const FailedText = " - save failed";
-
 // The window's own image, which we fill scaled and the window system shows.
 // SDL would rather hand it over through OpenGL where it can; where there is
 // no graphics card behind OpenGL (a virtual or remote display) that costs most
@@ -46,12 +41,7 @@ SDL_Surface* windowSurface(SDL_Window* window) {
 
 } // namespace
 
-SdlPlatform::SdlPlatform(const char* fileName)
-    : titleBase_(std::string("tervok - ") + (fileName != nullptr ? fileName : "")) {
-    title_.reserve(titleBase_.size() + std::strlen(UnsavedMark) + std::strlen(FailedText) +
-                   std::strlen(": ") + ReasonBytes);
-    composeTitle();
-}
+SdlPlatform::SdlPlatform(const char* fileName) : title_(fileName) {}
 
 SdlPlatform::~SdlPlatform() {
     closeWindow();
@@ -137,7 +127,7 @@ bool SdlPlatform::openWindow() {
     if (!startVideo()) {
         return false;
     }
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(title_.text(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                DefaultWindowWidth, DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr || windowSurface(window_) == nullptr) {
         print((std::string("Cannot open a window: ") + SDL_GetError() + "\n").c_str());
@@ -170,45 +160,20 @@ void SdlPlatform::uploadPalette(const PaletteTable& palette) {
     presenter_.setPalette(palette);
 }
 
-// A change of the skin ends the showing of the last save's outcome; a save
-// that worked is followed at once by the mark going off, which keeps it.
 void SdlPlatform::showUnsavedChanges(bool unsaved) {
-    const bool outcomeEnds = outcome_ == SaveOutcome::Failed || unsaved;
-    if (unsaved == unsaved_ && (!outcomeEnds || outcome_ == SaveOutcome::None)) {
-        return;
+    if (title_.showUnsaved(unsaved)) {
+        updateTitle();
     }
-    unsaved_ = unsaved;
-    if (outcomeEnds) {
-        outcome_ = SaveOutcome::None;
-    }
-    updateTitle();
 }
 
 void SdlPlatform::showSaveOutcome(bool saved, const char* reason) {
-    outcome_ = saved ? SaveOutcome::Saved : SaveOutcome::Failed;
-    std::snprintf(reason_, sizeof reason_, "%s", reason != nullptr ? reason : "");
+    title_.showSaveOutcome(saved, reason);
     updateTitle();
 }
 
-void SdlPlatform::composeTitle() {
-    title_.assign(titleBase_);
-    if (unsaved_) {
-        title_.append(UnsavedMark);
-    }
-    if (outcome_ == SaveOutcome::Saved) {
-        title_.append(SavedText);
-    } else if (outcome_ == SaveOutcome::Failed) {
-        title_.append(FailedText);
-        if (reason_[0] != 0) {
-            title_.append(": ").append(reason_);
-        }
-    }
-}
-
 void SdlPlatform::updateTitle() {
-    composeTitle();
     if (window_ != nullptr) {
-        SDL_SetWindowTitle(window_, title_.c_str());
+        SDL_SetWindowTitle(window_, title_.text());
     }
 }
 
@@ -276,16 +241,14 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
 
 void SdlPlatform::handleKey(const SDL_KeyboardEvent& key, bool down) {
     const int usage = key.keysym.scancode;
-    if (usage == Usage::Return) {
-        if (down && key.repeat == 0 && (key.keysym.mod & KMOD_ALT) != 0) {
-            toggleFullscreen();
-            enterTakenByAlt_ = true;
-            return;
-        }
-        if (enterTakenByAlt_) {
-            enterTakenByAlt_ = down; // its repeats and its release are no key bytes either
-            return;
-        }
+    switch (fullscreenKey_.take(usage, down, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0)) {
+    case FullscreenKey::Take::Toggle:
+        toggleFullscreen();
+        return;
+    case FullscreenKey::Take::Swallow:
+        return;
+    case FullscreenKey::Take::NotMine:
+        break;
     }
     if (!keyboardInstalled_) {
         return;

@@ -6,14 +6,15 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "machine/frame.h"
 #include "machine/platform.h"
 #include "platform/pure/frame_pixels.h"
+#include "platform/pure/fullscreen_key.h"
 #include "platform/pure/key_queue.h"
 #include "platform/pure/letterbox.h"
 #include "platform/pure/mouse_latch.h"
+#include "platform/pure/window_title.h"
 #include "platform/sdl/pass_clock.h"
 #include "platform/sdl/window_presenter.h"
 #include "platform/system/end_signals.h"
@@ -71,26 +72,16 @@ class SdlPlatform final : public Platform {
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
     void toggleFullscreen();
-    void composeTitle();
     void updateTitle();
 
     SystemFiles files_;
-    // The title: the file's name, the unsaved mark, and the outcome of the
-    // last save until the skin next changes. Composed in room reserved at the
-    // start: nothing is allocated while the program runs.
-    enum class SaveOutcome { None, Saved, Failed };
-    static constexpr std::size_t ReasonBytes = 256;
-    std::string titleBase_;
-    std::string title_;
-    bool unsaved_ = false;
-    SaveOutcome outcome_ = SaveOutcome::None;
-    char reason_[ReasonBytes] = {};
+    WindowTitle title_;
     SDL_Window* window_ = nullptr;
     WindowPresenter presenter_;
 
     KeyQueue keys_;
     bool keyboardInstalled_ = false;
-    bool enterTakenByAlt_ = false; // Alt+Enter toggles fullscreen; its Enter is no key byte
+    FullscreenKey fullscreenKey_;
 
     MouseLatch buttons_;
     bool pointerSeen_ = false;

@@ -5,10 +5,32 @@
 // Each call hands over to Module.tervokPage, the page's own object, so that
 // the page's logic stays in one readable script.
 
+EM_JS(void, tervok_page_begin_run,
+      (const char* title, int keyDown, int keyUp, int pointerMove, int buttonDown, int buttonUp,
+       int stageSize, int close, int repeat, int altHeld),
+      {
+          Module.tervokPage.beginRun(UTF8ToString(title), {
+              KeyDown : keyDown,
+              KeyUp : keyUp,
+              PointerMove : pointerMove,
+              ButtonDown : buttonDown,
+              ButtonUp : buttonUp,
+              StageSize : stageSize,
+              Close : close,
+              Repeat : repeat,
+              AltHeld : altHeld
+          });
+      });
+
+EM_JS(void, tervok_page_set_title, (const char* title),
+      { Module.tervokPage.setTitle(UTF8ToString(title)); });
+
 EM_JS(void, tervok_page_print, (const char* text),
       { Module.tervokPage.print(UTF8ToString(text)); });
 
 EM_ASYNC_JS(void, tervok_page_wait_for_key, (), { await Module.tervokPage.nextKey(); });
+
+EM_ASYNC_JS(void, tervok_page_wait_for_event, (), { await Module.tervokPage.nextEvent(); });
 
 EM_JS(int, tervok_page_read_file,
       (const char* name, std::uint8_t* dest, std::size_t capacity, std::size_t* size), {
@@ -37,22 +59,32 @@ EM_ASYNC_JS(int, tervok_page_write_file,
 
 EM_JS(void, tervok_page_show_canvas, (int shown), { Module.tervokPage.showCanvas(shown !== 0); });
 
-EM_JS(void, tervok_page_present, (const std::uint32_t* pixels),
-      { Module.tervokPage.present(HEAPU8.subarray(pixels, pixels + 320 * 200 * 4)); });
+// The memory is never grown, so its buffer and the image's place in it stay.
+EM_JS(void, tervok_page_present, (const std::uint32_t* pixels, const std::int32_t* areas, int count),
+      { Module.tervokPage.present(HEAPU8.buffer, pixels, HEAP32, areas >> 2, count); });
 
 EM_JS(void, tervok_page_place_canvas, (int x, int y, int width, int height),
       { Module.tervokPage.placeCanvas(x, y, width, height); });
 
+EM_JS(void, tervok_page_toggle_fullscreen, (), { Module.tervokPage.toggleFullscreen(); });
+
 EM_JS(void, tervok_page_show_unsaved, (int unsaved),
       { Module.tervokPage.showUnsaved(unsaved !== 0); });
-
-EM_JS(void, tervok_page_show_save_outcome, (int saved, const char* reason),
-      { Module.tervokPage.showSaveOutcome(saved !== 0, UTF8ToString(reason)); });
 
 EM_JS(int, tervok_page_take_events, (std::int32_t* records, int capacity),
       { return Module.tervokPage.takeEvents(HEAP32.subarray(records >> 2), capacity); });
 
 namespace tervok::page {
+
+void beginRun(const char* title) {
+    tervok_page_begin_run(title, Event::KeyDown, Event::KeyUp, Event::PointerMove,
+                          Event::ButtonDown, Event::ButtonUp, Event::StageSize, Event::Close,
+                          Event::Repeat, Event::AltHeld);
+}
+
+void setTitle(const char* title) {
+    tervok_page_set_title(title);
+}
 
 void print(const char* text) {
     tervok_page_print(text);
@@ -60,6 +92,10 @@ void print(const char* text) {
 
 void waitForKey() {
     tervok_page_wait_for_key();
+}
+
+void waitForEvent() {
+    tervok_page_wait_for_event();
 }
 
 int readFile(const char* name, std::uint8_t* dest, std::size_t capacity, std::size_t* size) {
@@ -75,20 +111,20 @@ void showCanvas(bool shown) {
     tervok_page_show_canvas(shown ? 1 : 0);
 }
 
-void present(const std::uint32_t* pixels) {
-    tervok_page_present(pixels);
+void present(const std::uint32_t* pixels, const std::int32_t* areas, int count) {
+    tervok_page_present(pixels, areas, count);
 }
 
 void placeCanvas(int x, int y, int width, int height) {
     tervok_page_place_canvas(x, y, width, height);
 }
 
-void showUnsaved(bool unsaved) {
-    tervok_page_show_unsaved(unsaved ? 1 : 0);
+void toggleFullscreen() {
+    tervok_page_toggle_fullscreen();
 }
 
-void showSaveOutcome(bool saved, const char* reason) {
-    tervok_page_show_save_outcome(saved ? 1 : 0, reason);
+void showUnsaved(bool unsaved) {
+    tervok_page_show_unsaved(unsaved ? 1 : 0);
 }
 
 int takeEvents(std::int32_t* records, int capacity) {

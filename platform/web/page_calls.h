@@ -1,6 +1,6 @@
 #pragma once
-// What the web platform asks of the page it runs on (web/page.js): the
-// console line, the canvas, the title, the file the user gave, and the
+// What the web platform asks of the page it runs on (programs/page/page.js):
+// the console line, the canvas, the title, the file the user gave, and the
 // input events since the last look. Each is one JavaScript function.
 
 #include <cstddef>
@@ -8,22 +8,36 @@
 
 namespace tervok::page {
 
-// Input events as the page queues them: records of four 32-bit values,
-// the kind first.
+// Input events as the page queues them: records of four 32-bit values, the
+// kind first. The page learns these numbers from beginRun, so they are
+// written only here.
 namespace Event {
 inline constexpr int Fields = 4;
-inline constexpr std::int32_t KeyDown = 1;     // usage, repeat (0 or 1)
-inline constexpr std::int32_t KeyUp = 2;       // usage
+inline constexpr std::int32_t KeyDown = 1;     // usage, symbol, flags
+inline constexpr std::int32_t KeyUp = 2;       // usage, symbol, flags
 inline constexpr std::int32_t PointerMove = 3; // x, y in the stage's pixels
 inline constexpr std::int32_t ButtonDown = 4;  // button bit, x, y
 inline constexpr std::int32_t ButtonUp = 5;    // button bit, x, y
 inline constexpr std::int32_t StageSize = 6;   // width, height
 inline constexpr std::int32_t Close = 7;       // another file was given: close this run
+// A key's flags.
+inline constexpr std::int32_t Repeat = 1; // the key's automatic repeat
+inline constexpr std::int32_t AltHeld = 2;
 } // namespace Event
+// A key is given by its place, as its USB HID usage, and by the character it
+// shows, as its code point (0 where it shows none); the program decides which
+// key of its own that is.
+
+// A run begins: the page is told the event kinds and the title, and queues
+// the stage's size as the first event.
+void beginRun(const char* title);
+void setTitle(const char* title);
 
 void print(const char* text);
 // Sleeps until a key goes down on the page.
 void waitForKey();
+// Sleeps until the page has queued an event.
+void waitForEvent();
 
 // The file the user gave, by the name the program was started with: 0 read
 // whole, 1 no such file, 2 longer than capacity (nothing copied; size then
@@ -36,13 +50,16 @@ bool writeFile(const char* name, const std::uint8_t* data, std::size_t size, cha
                std::size_t problemBytes);
 
 void showCanvas(bool shown);
-// 320×200 pixels of four bytes, red, green, blue, alpha.
-void present(const std::uint32_t* pixels);
+// A frame: `pixels` is the whole 320×200 image, four bytes a pixel (red,
+// green, blue, alpha), the same store every time; `areas` holds `count`
+// rectangles of it (left, top, right, bottom) that changed and are put on the
+// canvas. None where the frame is the one shown already.
+void present(const std::uint32_t* pixels, const std::int32_t* areas, int count);
 // Where the canvas lies on the stage, in the stage's pixels.
 void placeCanvas(int x, int y, int width, int height);
+void toggleFullscreen();
+// Whether to ask before the page is left.
 void showUnsaved(bool unsaved);
-// The outcome of a save, with the reason it failed ("" when saved).
-void showSaveOutcome(bool saved, const char* reason);
 
 // Moves up to `capacity` queued events into records; gives how many.
 int takeEvents(std::int32_t* records, int capacity);

@@ -1,21 +1,32 @@
 #include "platform/web/web_platform.h"
 
-#include <emscripten/emscripten.h>
+#include <cstring>
 
 #include "platform/pure/close_requests.h"
 #include "platform/pure/key_event.h"
+#include "platform/pure/key_table.h"
 
 namespace tervok {
 namespace {
-
-// How long one wait for a key sleeps at most when nothing arrives.
-constexpr unsigned InputWaitMilliseconds = 10;
 
 // A canvas's ImageData keeps red, green, blue, alpha in that byte order, so
 // on WebAssembly's little-endian memory a pixel reads 0xAABBGGRR.
 constexpr PixelLayout CanvasLayout = {0, 8, 16, 0xFF000000u};
 
+// What one more rectangle put on the canvas costs, in pixels put for
+// nothing: each put is a call into the browser that copies and marks its
+// rectangle, a few microseconds, the time of a few thousand pixels.
+constexpr int PutCost = 2000;
+
 } // namespace
+
+WebPlatform::WebPlatform(const char* fileName) : title_(fileName) {
+    page::beginRun(title_.text());
+}
+
+WebPlatform::~WebPlatform() {
+    page::setTitle(ProgramTitle);
+}
 
 // ---- Files: the one the user opened on the page.
 
@@ -48,6 +59,7 @@ bool WebPlatform::setDisplayMode(int mode) {
         if (!canvas_) {
             canvas_ = std::make_unique<CanvasPixels>();
         }
+        shownKnown_ = false;
         page::showCanvas(true);
         pumpEvents(); // the stage's size, for the letterbox
         clock_.start();
@@ -62,17 +74,58 @@ bool WebPlatform::setDisplayMode(int mode) {
 
 void WebPlatform::uploadPalette(const PaletteTable& palette) {
     table_ = makePixelTable(palette, CanvasLayout);
+    shownKnown_ = false; // every pixel's colour may have changed
+}
+
+void WebPlatform::showUnsavedChanges(bool unsaved) {
+    page::showUnsaved(unsaved);
+    if (title_.showUnsaved(unsaved)) {
+        page::setTitle(title_.text());
+    }
+}
+
+void WebPlatform::showSaveOutcome(bool saved, const char* reason) {
+    title_.showSaveOutcome(saved, reason);
+    page::setTitle(title_.text());
 }
 
 void WebPlatform::presentFrame(const std::uint8_t* frame) {
     if (!canvas_) {
         return;
     }
-    convertFrame(frame, table_, canvas_->pixels);
-    page::present(canvas_->pixels);
+    putChanges(frame);
     clock_.waitForNextPass();
     pumpEvents();
     keys_.advancePass();
+}
+
+// Only what changed since the frame the canvas shows is turned into pixels
+// and put: most passes change a few rows (the cursor, the spinning model) or
+// none, and a pass that changes nothing puts nothing.
+void WebPlatform::putChanges(const std::uint8_t* frame) {
+    if (shownKnown_) {
+        findChangedRows(canvas_->shown, frame, changedRows_);
+        coverChangedRows(changedRows_, PutCost, changed_);
+    } else {
+        changed_.count = 1;
+        changed_.rects[0] = WholeFrame;
+    }
+    for (int i = 0; i < changed_.count; ++i) {
+        const FrameArea& area = changed_.rects[i];
+        convertArea(frame, table_, area, canvas_->pixels);
+        for (int row = area.top; row < area.bottom; ++row) {
+            const int start = row * ScreenWidth + area.left;
+            std::memcpy(canvas_->shown + start, frame + start,
+                        static_cast<std::size_t>(area.right - area.left));
+        }
+        std::int32_t* out = &areas_[i * 4];
+        out[0] = area.left;
+        out[1] = area.top;
+        out[2] = area.right;
+        out[3] = area.bottom;
+    }
+    shownKnown_ = true;
+    page::present(canvas_->pixels, areas_, changed_.count);
 }
 
 // ---- Events
@@ -93,10 +146,10 @@ void WebPlatform::handleEvent(const std::int32_t* record) {
     namespace Event = page::Event;
     switch (record[0]) {
     case Event::KeyDown:
-        handleKey(record[1], true, record[2] != 0);
+        handleKey(record, true);
         break;
     case Event::KeyUp:
-        handleKey(record[1], false, false);
+        handleKey(record, false);
         break;
     case Event::PointerMove:
         pointerAt(record[1], record[2]);
@@ -120,11 +173,23 @@ void WebPlatform::handleEvent(const std::int32_t* record) {
     }
 }
 
-void WebPlatform::handleKey(int usage, bool down, bool repeat) {
+void WebPlatform::handleKey(const std::int32_t* record, bool down) {
+    const int usage = record[1];
+    const bool repeat = down && (record[3] & page::Event::Repeat) != 0;
+    switch (fullscreenKey_.take(usage, down, repeat, (record[3] & page::Event::AltHeld) != 0)) {
+    case FullscreenKey::Take::Toggle:
+        page::toggleFullscreen();
+        return;
+    case FullscreenKey::Take::Swallow:
+        return;
+    case FullscreenKey::Take::NotMine:
+        break;
+    }
     if (!keyboardInstalled_) {
         return;
     }
-    queueKeyEvent(keys_, setOneMakeCode(usage), down, repeat);
+    // Letters and signs by the symbol on the key, the rest by its place.
+    queueKeyEvent(keys_, labelledMakeCode(usage, record[2]), down, repeat);
 }
 
 void WebPlatform::pointerAt(int x, int y) {
@@ -153,7 +218,9 @@ void WebPlatform::waitForInput() {
     if (keys_.deliverNow()) {
         return;
     }
-    emscripten_sleep(InputWaitMilliseconds);
+    // Nothing else wakes the program while it waits: it sleeps until the
+    // page has an event for it.
+    page::waitForEvent();
     pumpEvents();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The platform of the program in a web browser: the page (web/index.html)
+// The platform of the program in a web browser: the page (programs/page/)
 // shows the 320×200 frame on a canvas with the 4:3 shape of the original
 // screen, turns its keyboard and pointer events into scan code set 1 bytes
 // and frame positions, holds the file the user opened and takes the saved
@@ -11,10 +11,13 @@
 
 #include "machine/frame.h"
 #include "machine/platform.h"
+#include "platform/pure/changed_rows.h"
 #include "platform/pure/frame_pixels.h"
+#include "platform/pure/fullscreen_key.h"
 #include "platform/pure/key_queue.h"
 #include "platform/pure/letterbox.h"
 #include "platform/pure/mouse_latch.h"
+#include "platform/pure/window_title.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/page_clock.h"
 
@@ -22,7 +25,9 @@ namespace tervok {
 
 class WebPlatform final : public Platform {
   public:
-    WebPlatform() = default;
+    // The page's title names the file.
+    explicit WebPlatform(const char* fileName);
+    ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
@@ -36,10 +41,8 @@ class WebPlatform final : public Platform {
     bool setDisplayMode(int mode) override;
     void uploadPalette(const PaletteTable& palette) override;
     void presentFrame(const std::uint8_t* frame) override;
-    void showUnsavedChanges(bool unsaved) override { page::showUnsaved(unsaved); }
-    void showSaveOutcome(bool saved, const char* reason) override {
-        page::showSaveOutcome(saved, reason);
-    }
+    void showUnsavedChanges(bool unsaved) override;
+    void showSaveOutcome(bool saved, const char* reason) override;
 
     void installKeyboardHandler() override;
     void restoreKeyboardHandler() override { keyboardInstalled_ = false; }
@@ -50,25 +53,34 @@ class WebPlatform final : public Platform {
     MouseReading readMouse() override;
 
   private:
-    // The canvas's pixels, four bytes each.
+    // The canvas's pixels, four bytes each, and the frame they show.
     struct CanvasPixels {
         std::uint32_t pixels[FrameBytes];
+        std::uint8_t shown[FrameBytes];
     };
 
+    void putChanges(const std::uint8_t* frame);
     void pumpEvents();
     void handleEvent(const std::int32_t* record);
-    void handleKey(int usage, bool down, bool repeat);
+    void handleKey(const std::int32_t* record, bool down);
     void pointerAt(int x, int y);
     void resizeStage(int width, int height);
 
     char problem_[256] = ""; // why the last write failed
 
+    WindowTitle title_;
+
     std::unique_ptr<CanvasPixels> canvas_;
+    bool shownKnown_ = false; // whether canvas_->shown is what the canvas shows
+    ChangedRows changedRows_{};
+    ChangedRects changed_{};
+    std::int32_t areas_[ChangedRectCapacity * 4] = {};
     PixelTable table_{};
     LetterboxFit fit_{};
 
     KeyQueue keys_;
     bool keyboardInstalled_ = false;
+    FullscreenKey fullscreenKey_;
 
     MouseLatch buttons_;
     bool pointerSeen_ = false;

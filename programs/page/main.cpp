@@ -5,12 +5,19 @@
 
 #include "app/program_state.h"
 #include "app/startup.h"
+#include "platform/pure/key_table.h"
 #include "platform/web/web_platform.h"
 
 extern "C" int tervok_run(const char* fileName) {
     // Each run starts afresh, as a new process would, with stores of its own.
     auto state = std::make_unique<tervok::ProgramState>();
-    tervok::WebPlatform platform;
+    tervok::WebPlatform platform(fileName);
     const char* argv[] = {"tervok", fileName, nullptr};
     return tervok::runProgram(2, argv, *state, platform);
+}
+
+// The key the program reads a key event of the page as (its place as a USB
+// usage, the character it shows): the page's tests ask it what they type.
+extern "C" int tervok_key_usage(int usage, int symbol) {
+    return tervok::labelledUsage(usage, symbol);
 }

@@ -1,41 +1,38 @@
 // The page tervok runs on: the device behind the program's web platform
 // (platform/web/). It holds the file the user opened, queues the keyboard
-// and pointer events for the program to take once a pass, draws the frames
-// it presents, and gives the saved file back.
-"use strict";
+// and pointer events for the program to take once a pass, puts on the canvas
+// what the program presents, and gives the saved file back.
+import createTervok from "./tervok.js";
 
-const page = (() => {
+// The page's tests load it as "?test": only then does it offer them its
+// hooks (window.page, window.tervokFirstFrameMs).
+const testing = new URLSearchParams(location.search).has("test");
+
+{
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
-  const image = context.createImageData(320, 200);
+  let image = null;       // the program's canvas pixels, in its memory
   const consoleLine = document.getElementById("console");
   const ended = document.getElementById("ended");
   const endedText = document.getElementById("ended-text");
   const fileInput = document.getElementById("file");
 
-  // Record kinds, as platform/web/page_calls.h numbers them.
-  const KeyDown = 1, KeyUp = 2, PointerMove = 3, ButtonDown = 4, ButtonUp = 5,
-    StageSize = 6, Close = 7;
-
-  let ready = false;      // the program is loaded
+  let program = null;     // the program, once loaded
+  let Event = null;       // the event kinds and key flags, as the program numbers them
   let running = false;    // a run is under way
   let current = null;     // {name, bytes, handle}: the file of this run
   let pending = null;     // a file given while a run was still ending
-  let unsaved = false;
-  let outcome = "";       // " - saved" or " - save failed: why", until the skin changes
+  let unsaved = false;    // the skin has paint not yet saved: leaving asks first
   let events = [];        // records of four numbers
+  let eventWaiters = [];  // a run waiting for any event
   let keyWaiters = [];    // runs waiting for any key
-  const held = new Map(); // code of a key down -> the usage it sent
-  let enterTakenByAlt = false;
-  let firstFrameSeen = false;
-  const SavedText = " - saved", FailedText = " - save failed";
+  const held = new Map(); // code of a key down -> the character it showed then
+  let passes = 0;         // frames presented
 
-  // ---- Keys: the USB HID usage of each key by its place on the keyboard,
-  // which the program turns into a PC scan code. Letters and the signs the
-  // program binds go by what the key says instead, so that they work on any
-  // layout: "+" is the key of "=" on a US keyboard, and the keypad's + and -
-  // zoom too.
+  // ---- Keys: each key by its place on the keyboard, as its USB HID usage,
+  // and by the character it shows; the program decides which key of its own
+  // that is (its letters and signs by what the key says, on any layout).
   const usageByCode = new Map();
   const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   [...letters].forEach((l, i) => usageByCode.set("Key" + l, 4 + i));
@@ -55,12 +52,22 @@ const page = (() => {
    ["MetaRight", 231]].forEach(([code, usage]) => usageByCode.set(code, usage));
   for (let n = 1; n <= 12; ++n) usageByCode.set("F" + n, 57 + n);
   for (let n = 1; n <= 9; ++n) usageByCode.set("Numpad" + n, 88 + n);
-  const usageBySymbol = new Map([["=", 46], ["+", 46], ["-", 45]]);
-  [...letters.toLowerCase()].forEach((l, i) => usageBySymbol.set(l, 4 + i));
 
-  function usageOf(event) {
-    const symbol = event.key.length === 1 ? event.key.toLowerCase() : "";
-    return usageBySymbol.get(symbol) || usageByCode.get(event.code) || 0;
+  // The character a key shows as its code point; 0 for a key named by a word
+  // (Shift, F1, ArrowUp).
+  function symbolOf(event) {
+    const characters = [...event.key];
+    return characters.length === 1 ? characters[0].codePointAt(0) : 0;
+  }
+
+  function queue(record) {
+    events.push(record);
+    eventWaiters.splice(0).forEach((wake) => wake());
+  }
+
+  function queueKey(kind, event, symbol) {
+    const flags = (event.repeat ? Event.Repeat : 0) | (event.altKey ? Event.AltHeld : 0);
+    queue([kind, usageByCode.get(event.code) || 0, symbol, flags]);
   }
 
   // The browser's own keys stay the browser's: reload, fullscreen, its tools.
@@ -70,32 +77,20 @@ const page = (() => {
 
   function onKeyDown(event) {
     keyWaiters.splice(0).forEach((wake) => wake());
-    if (event.code.endsWith("Enter") && event.altKey) {
-      if (!event.repeat) toggleFullscreen();
-      enterTakenByAlt = true;
-      event.preventDefault();
-      return;
-    }
     if (!running || leftToBrowser(event)) return;
     event.preventDefault();
-    if (enterTakenByAlt && event.code.endsWith("Enter")) return;
-    const usage = event.repeat && held.has(event.code) ? held.get(event.code) : usageOf(event);
-    if (usage === 0) return;
-    held.set(event.code, usage);
-    events.push([KeyDown, usage, event.repeat ? 1 : 0, 0]);
+    // A held key repeats as the key it went down as.
+    if (!event.repeat || !held.has(event.code)) held.set(event.code, symbolOf(event));
+    queueKey(Event.KeyDown, event, held.get(event.code));
   }
 
   function onKeyUp(event) {
-    if (event.code.endsWith("Enter") && enterTakenByAlt) {
-      enterTakenByAlt = false; // its release is no key byte either
-      return;
-    }
     // A key comes up as the key it went down as, whatever Shift did meanwhile.
-    const usage = held.has(event.code) ? held.get(event.code) : usageOf(event);
+    const symbol = held.has(event.code) ? held.get(event.code) : symbolOf(event);
     held.delete(event.code);
     if (!running || leftToBrowser(event)) return;
     event.preventDefault(); // a focused button would take Space's release as a click
-    if (usage !== 0) events.push([KeyUp, usage, 0, 0]);
+    queueKey(Event.KeyUp, event, symbol);
   }
 
   // ---- The pointer, in the stage's pixels; the program maps it through the
@@ -108,17 +103,17 @@ const page = (() => {
   const buttonBit = (event) => (event.button === 0 ? 1 : event.button === 2 ? 2 : 0);
 
   function onMouseMove(event) {
-    if (running) events.push([PointerMove, ...stagePoint(event), 0]);
+    if (running) queue([Event.PointerMove, ...stagePoint(event), 0]);
   }
   function onMouseButton(kind, event) {
     const bit = buttonBit(event);
     if (!running || bit === 0) return;
     event.preventDefault();
-    events.push([kind, bit, ...stagePoint(event)]);
+    queue([Event[kind], bit, ...stagePoint(event)]);
   }
 
   function sendStageSize() {
-    events.push([StageSize, stage.clientWidth, stage.clientHeight, 0]);
+    queue([Event.StageSize, stage.clientWidth, stage.clientHeight, 0]);
   }
 
   function toggleFullscreen() {
@@ -136,22 +131,15 @@ const page = (() => {
     console.log(text.replace(/\n$/, ""));
   }
 
-  // The window's title: the file's name, "*" while the skin has unsaved
-  // paint, and the outcome of the last save until the skin next changes.
-  function showTitle() {
-    document.title = current && running ?
-      "tervok - " + current.name + (unsaved ? "*" : "") + outcome : "tervok";
-  }
-
   // ---- Runs: each file the user gives starts the program anew on it. A run
   // still going is asked to close, as a window is: where its skin has unsaved
   // paint it asks on the canvas whether to save first.
   function start(name, bytes, handle) {
     pending = {name, bytes, handle};
     if (running) {
-      events.push([Close, 0, 0, 0]);
+      queue([Event.Close, 0, 0, 0]);
       keyWaiters.splice(0).forEach((wake) => wake());
-    } else if (ready) {
+    } else if (program) {
       runPending();
     }
   }
@@ -161,16 +149,13 @@ const page = (() => {
     pending = null;
     running = true;
     unsaved = false;
-    outcome = "";
     events = [];
     held.clear();
     consoleLine.textContent = "";
     ended.style.display = "none";
     stage.classList.add("running");
     if (document.activeElement) document.activeElement.blur();
-    showTitle();
-    sendStageSize();
-    Promise.resolve(Module.ccall("tervok_run", "number", ["string"], [current.name],
+    Promise.resolve(program.ccall("tervok_run", "number", ["string"], [current.name],
       {async: true})).then(onEnded, (error) => {
       print("tervok stopped: " + error + "\n");
       onEnded(-1);
@@ -185,7 +170,6 @@ const page = (() => {
       runPending();
       return;
     }
-    showTitle();
     endedText.textContent = status === 0 ? "tervok has ended." :
       "tervok could not open " + current.name + ".";
     ended.style.display = "flex";
@@ -263,55 +247,60 @@ const page = (() => {
 
   // ---- What the program calls (platform/web/page_calls.cpp).
   const api = {
+    // A run begins: its title, and how it numbers the events the page queues.
+    beginRun(title, kinds) {
+      Event = kinds;
+      document.title = title;
+      sendStageSize();
+    },
+    setTitle(title) {
+      document.title = title;
+    },
     print,
     nextKey: () => new Promise((wake) => keyWaiters.push(wake)),
+    nextEvent: () => (events.length ? null : new Promise((wake) => eventWaiters.push(wake))),
     fileNamed: (name) => (current && name === current.name ? current.bytes : null),
     writeFile,
     showCanvas(shown) {
       canvas.style.display = shown ? "block" : "none";
     },
-    present(pixels) {
-      image.data.set(pixels);
-      context.putImageData(image, 0, 0);
-      if (!firstFrameSeen) {
-        firstFrameSeen = true;
+    // The program's image lies in its memory, which never moves: the canvas
+    // takes the changed rectangles straight from there.
+    present(buffer, pixels, heap32, at, count) {
+      ++passes;
+      if (count === 0) return;
+      if (!image || image.data.buffer !== buffer || image.data.byteOffset !== pixels) {
+        image = new ImageData(new Uint8ClampedArray(buffer, pixels, 320 * 200 * 4), 320, 200);
+      }
+      for (let end = at + 4 * count; at < end; at += 4) {
+        const left = heap32[at], top = heap32[at + 1];
+        context.putImageData(image, 0, 0, left, top, heap32[at + 2] - left, heap32[at + 3] - top);
+      }
+      if (testing && window.tervokFirstFrameMs === undefined) {
         window.tervokFirstFrameMs = performance.now();
       }
-      ++api.framesPresented;
     },
     placeCanvas(x, y, width, height) {
       Object.assign(canvas.style, {left: x + "px", top: y + "px", width: width + "px",
         height: height + "px"});
     },
+    toggleFullscreen,
     showUnsaved(value) {
-      // A failed save's word lasts until the skin changes; a good one, until
-      // there is paint again to save.
-      if (outcome.startsWith(FailedText) || value) outcome = "";
       unsaved = value;
-      showTitle();
-    },
-    showSaveOutcome(saved, reason) {
-      outcome = saved ? SavedText : FailedText + (reason ? ": " + reason : "");
-      showTitle();
     },
     takeEvents(view, capacity) {
       const count = Math.min(capacity, events.length);
       events.splice(0, count).forEach((record, i) => view.set(record, i * 4));
       return count;
     },
-    framesPresented: 0,
-    isRunning: () => running,
-    usageOf,
-    // Starts the program on a file, as dropping it would (for the page's tests too).
-    start,
   };
 
   // ---- Wiring.
   window.addEventListener("keydown", onKeyDown);
   window.addEventListener("keyup", onKeyUp);
   window.addEventListener("mousemove", onMouseMove);
-  stage.addEventListener("mousedown", (event) => onMouseButton(ButtonDown, event));
-  window.addEventListener("mouseup", (event) => onMouseButton(ButtonUp, event));
+  stage.addEventListener("mousedown", (event) => onMouseButton("ButtonDown", event));
+  window.addEventListener("mouseup", (event) => onMouseButton("ButtonUp", event));
   stage.addEventListener("contextmenu", (event) => event.preventDefault());
   new ResizeObserver(() => running && sendStageSize()).observe(stage);
   document.querySelectorAll("button.open").forEach((b) => b.addEventListener("click",
@@ -334,7 +323,17 @@ const page = (() => {
     }
   });
 
-  // The bundled sample opens at once, unless the user was quicker.
+  // The program and the bundled sample load side by side; the sample opens
+  // at once, unless the user was quicker.
+  createTervok({
+    tervokPage: api,
+    // The program itself could not be loaded (a page opened from a file
+    // rather than a web server, or a browser without WebAssembly).
+    onAbort: (what) => print("tervok could not start: " + what + "\n"),
+  }).then((instance) => {
+    program = instance;
+    if (pending) runPending();
+  });
   fetch("sample.mdl").then((response) => {
     if (!response.ok) throw new Error(response.status + " " + response.statusText);
     return response.arrayBuffer();
@@ -342,17 +341,18 @@ const page = (() => {
     if (!current && !pending) start("sample.mdl", new Uint8Array(buffer), null);
   }).catch((error) => print("The bundled sample could not be loaded: " + error.message + "\n"));
 
-  api.onReady = () => {
-    ready = true;
-    if (pending) runPending();
-  };
-  return api;
-})();
-
-var Module = {
-  tervokPage: page,
-  onRuntimeInitialized: () => page.onReady(),
-  // The program itself could not be loaded (a page opened from a file rather
-  // than a web server, or a browser without WebAssembly).
-  onAbort: (what) => page.print("tervok could not start: " + what + "\n"),
-};
+  if (testing) {
+    // What the page's tests look at: the key a key event is to the program,
+    // whether a run is under way and how many frames it presented; and a
+    // file started as dropping it would.
+    window.page = {
+      start,
+      isRunning: () => running,
+      get framesPresented() {
+        return passes;
+      },
+      usageOf: (event) => program._tervok_key_usage(usageByCode.get(event.code) || 0,
+        symbolOf(event)),
+    };
+  }
+}

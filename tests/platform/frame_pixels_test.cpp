@@ -74,6 +74,34 @@ TEST(ConvertFrame, GivesEachPixelItsPaletteColour) {
     }
 }
 
+// Only the rows of the area change, and on them no more than the columns of
+// the area widened to whole groups of eight; each changed pixel is its colour.
+TEST(ConvertArea, TurnsTheAreaAndLeavesTheRestAsItWas) {
+    const std::vector<std::uint8_t> frame = convertedFrames()[0];
+    const PixelTable table = makePixelTable(Palette);
+    const FrameArea areas[] = {{0, 0, 320, 1}, {3, 7, 4, 8}, {9, 10, 17, 190}, {313, 199, 320, 200},
+                               {100, 50, 220, 51}};
+    constexpr std::uint32_t Untouched = 0x12345678u;
+    for (const FrameArea& area : areas) {
+        std::vector<std::uint32_t> pixels(FrameBytes, Untouched);
+        convertArea(frame.data(), table, area, pixels.data());
+        for (int y = 0; y < ScreenHeight; ++y) {
+            for (int x = 0; x < ScreenWidth; ++x) {
+                const int i = y * ScreenWidth + x;
+                const bool inArea = y >= area.top && y < area.bottom && x >= area.left &&
+                                    x < area.right;
+                const bool mayChange = y >= area.top && y < area.bottom &&
+                                       x >= area.left / 8 * 8 && x < (area.right + 7) / 8 * 8;
+                if (inArea || (mayChange && pixels[i] != Untouched)) {
+                    ASSERT_EQ(pixels[i], table.colours[frame[i]]) << x << "," << y;
+                } else if (!mayChange) {
+                    ASSERT_EQ(pixels[i], Untouched) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // A window image with a margin of sentinels around it, to catch writes that
 // stray outside the letterbox or the image.
 class WindowImage {

@@ -136,6 +136,9 @@ TEST(KeyTable, LettersAndSignsAreReadByTheSymbolOnTheKey) {
         {"French: U at the US U", 24, 'u', 22},
         {"an upper-case symbol", 22, 'S', 31},
         {"no symbol named: the place decides", 28, 0, 21},
+        {"Russian: a Cyrillic letter at the US S is read there", 22, 0x44B, 31},
+        {"Greek: a Greek letter at the US U is read there", 24, 0x3B8, 22},
+        {"Russian: a Cyrillic letter at the US ; is no key", 51, 0x436, 0},
     };
     for (const LabelCase& c : cases) {
         EXPECT_EQ(labelledMakeCode(c.usage, c.symbol), c.make) << c.what;

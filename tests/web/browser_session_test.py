@@ -12,7 +12,7 @@ letterbox); the file the page saved equals the replay's save byte for byte.
 Last, models that tervok refuses show tervok's own line.
 
 Usage: browser_session_test.py SITE REPLAY WINDOW_CHECK SAMPLE OUTDIR
-SITE is the built page (build-web/site); OUTDIR keeps the canvases,
+SITE is the built page (its build's site/); OUTDIR keeps the canvases,
 screenshots and the replay's frames for a look. Exit status 0 passed, 1
 failed, 77 skipped (no browser or driver on this machine).
 """
@@ -512,7 +512,8 @@ def main():
     try:
         driver = start_browser(os.path.join(work, "profile"), downloads)
         driver.set_script_timeout(20)
-        driver.get("http://127.0.0.1:%d/" % server.server_address[1])
+        # "?test": the page offers the test its hooks.
+        driver.get("http://127.0.0.1:%d/?test" % server.server_address[1])
         session = Session(driver, check, work)
         session.wait_running("sample.mdl")
         print("the sample runs; first frame %.0f ms after the page's start" %

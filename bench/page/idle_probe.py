@@ -1,0 +1,141 @@
+"""The page's CPU use in headless Chromium, measured from outside: user plus
+system time over wall time of every process of the browser (from
+/proc/PID/stat), in three states one after the other:
+
+- still: the browser on a page that does nothing, what any page costs;
+- idle: the page running the bundled sample, no input at all;
+- spinning: the pointer right of the centre, the right button held.
+
+The page's figures are printed less the still page's, so that what is left
+is the program's. Used by measure_page_and_window.sh beside the window's.
+
+Usage: /usr/bin/python3 bench/page/idle_probe.py SITE [SECONDS]
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
+from headless_chromium import serve, start_browser  # noqa: E402
+from selenium.webdriver.common.actions.action_builder import ActionBuilder  # noqa: E402
+from selenium.webdriver.common.actions.mouse_button import MouseButton  # noqa: E402
+
+STILL_PAGE = "data:text/html,<title>still</title><p>A page that does nothing."
+
+
+def children_of():
+    """Every process's parent, by process."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    parents[int(entry)] = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                pass
+    return parents
+
+
+def browser_processes(root):
+    """The browser's processes: every descendant of the driver's process."""
+    parents = children_of()
+    found, frontier = set(), {root}
+    while frontier:
+        found |= frontier
+        frontier = {pid for pid, parent in parents.items() if parent in frontier} - found
+    return found - {root}
+
+
+def cpu_seconds(pids):
+    total = 0.0
+    for pid in pids:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        except OSError:
+            pass  # a process that ended meanwhile
+    return total
+
+
+def measure(driver_pid, seconds):
+    """Per cent of one core over the seconds, of the processes alive at the
+    start and the end (a helper process started between is missed)."""
+    before_pids = browser_processes(driver_pid)
+    cpu0, wall0 = cpu_seconds(before_pids), time.monotonic()
+    time.sleep(seconds)
+    pids = browser_processes(driver_pid) | before_pids
+    cpu1, wall1 = cpu_seconds(pids), time.monotonic()
+    # A process that started meanwhile counts from zero: its whole time.
+    return 100 * (cpu1 - cpu0) / (wall1 - wall0)
+
+
+def stage_point(driver, fx, fy):
+    """The page position that shows frame pixel (fx, fy): the frame keeps the
+    4:3 shape on the stage, as large as fits, centred."""
+    w, h, left, top = driver.execute_script(
+        "const s = document.getElementById('stage'), b = s.getBoundingClientRect();"
+        "return [s.clientWidth, s.clientHeight, b.left, b.top]")
+    width = min(w, h * 4 // 3)
+    height = width * 3 // 4
+    x0, y0 = (w - width) // 2, (h - height) // 2
+    return (int(left) + x0 + (2 * fx + 1) * width // 640,
+            int(top) + y0 + (2 * fy + 1) * height // 400)
+
+
+def main():
+    site = sys.argv[1]
+    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+    server = serve(site)
+    profile = tempfile.mkdtemp(prefix="tervok-page-idle-")
+    driver = start_browser(profile, profile)
+    try:
+        pid = driver.service.process.pid
+        driver.get(STILL_PAGE)
+        time.sleep(2)
+        still = measure(pid, seconds)
+
+        driver.get("http://127.0.0.1:%d/?test" % server.server_address[1])
+        deadline = time.monotonic() + 10
+        while not driver.execute_script("return typeof page !== 'undefined' && page.framesPresented > 70"):
+            if time.monotonic() > deadline:
+                sys.exit("the page showed no frames within 10 s")
+            time.sleep(0.05)
+        frames0 = driver.execute_script("return page.framesPresented")
+        t0 = time.monotonic()
+        idle = measure(pid, seconds)
+        passes_idle = (driver.execute_script("return page.framesPresented") - frames0) / (
+            time.monotonic() - t0)
+
+        actions = ActionBuilder(driver)
+        actions.pointer_action.move_to_location(*stage_point(driver, 240, 100))
+        actions.pointer_action.pointer_down(MouseButton.RIGHT)
+        actions.perform()
+        time.sleep(1)
+        frames0 = driver.execute_script("return page.framesPresented")
+        t0 = time.monotonic()
+        spinning = measure(pid, seconds)
+        passes_spinning = (driver.execute_script("return page.framesPresented") - frames0) / (
+            time.monotonic() - t0)
+        actions = ActionBuilder(driver)
+        actions.pointer_action.pointer_up(MouseButton.RIGHT)
+        actions.perform()
+
+        print("CPU still page:          %6.2f %% of one core over %.0f s (all the browser's "
+              "processes)" % (still, seconds))
+        print("CPU page idle:           %6.2f %% of one core, less the still page's "
+              "(%.1f passes a second)" % (idle - still, passes_idle))
+        print("CPU page spinning:       %6.2f %% of one core, less the still page's "
+              "(%.1f passes a second)" % (spinning - still, passes_spinning))
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
