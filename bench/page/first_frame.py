@@ -1,9 +1,11 @@
 """The page's time from load to its first frame, in headless Chromium: the
 page notes performance.now() (milliseconds since the navigation began) when
 the program presents its first frame of the bundled sample. Each load is in a
-fresh browser with an empty profile, so nothing comes from a cache.
+fresh browser with an empty profile, so nothing comes from a cache. Given
+several sites (two builds of the page, say), their loads take turns, so that
+the machine's load weighs on each alike.
 
-Usage: /usr/bin/python3 bench/page/first_frame.py SITE [LOADS]
+Usage: /usr/bin/python3 bench/page/first_frame.py SITE [SITE...] [LOADS]
 """
 
 import os
@@ -36,15 +38,20 @@ def first_frame_ms(url):
 
 
 def main():
-    site = sys.argv[1]
-    loads = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-    server = serve(site)
-    # "?test": the page notes the time of its first frame.
-    url = "http://127.0.0.1:%d/?test" % server.server_address[1]
-    times = [first_frame_ms(url) for _ in range(loads)]
-    server.shutdown()
-    print("first frame after load: median %.0f ms, %.0f..%.0f ms over %d loads" % (
-        statistics.median(times), min(times), max(times), loads))
+    args = sys.argv[1:]
+    loads = int(args.pop()) if args and args[-1].isdigit() else 7
+    servers = [serve(site) for site in args]
+    urls = ["http://127.0.0.1:%d/?test" % server.server_address[1] for server in servers]
+    times = [[] for _ in urls]
+    for _ in range(loads):
+        for url, each in zip(urls, times):
+            each.append(first_frame_ms(url))
+    for server in servers:
+        server.shutdown()
+    for site, each in zip(args, times):
+        print("first frame after load: median %.0f ms, %.0f..%.0f ms over %d loads%s" % (
+            statistics.median(each), min(each), max(each), loads,
+            " (%s)" % site if len(args) > 1 else ""))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,10 @@ const testing = new URLSearchParams(location.search).has("test");
 {
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("screen");
-  const context = canvas.getContext("2d");
+  // Desynchronized: the canvas's changes reach the screen without waiting for
+  // the page's own rendering steps, which at 70 frames a second cost the
+  // browser more than the program's passes do.
+  const context = canvas.getContext("2d", {desynchronized: true});
   let image = null;       // the program's canvas pixels, in its memory
   const consoleLine = document.getElementById("console");
   const ended = document.getElementById("ended");
@@ -325,11 +328,18 @@ const testing = new URLSearchParams(location.search).has("test");
 
   // The program and the bundled sample load side by side; the sample opens
   // at once, unless the user was quicker.
+  // The program itself could not be loaded (a page opened from a file rather
+  // than a web server, or a browser without WebAssembly).
+  const cannotStart = (what) => print("tervok could not start: " + what + "\n");
   createTervok({
     tervokPage: api,
-    // The program itself could not be loaded (a page opened from a file
-    // rather than a web server, or a browser without WebAssembly).
-    onAbort: (what) => print("tervok could not start: " + what + "\n"),
+    // The code compiled already (index.html began it), made an instance.
+    instantiateWasm(imports, receive) {
+      Promise.resolve(window.tervokCode).then((code) => WebAssembly.instantiate(code, imports))
+        .then((instance) => receive(instance), (error) => cannotStart(String(error)));
+      return {};
+    },
+    onAbort: cannotStart,
   }).then((instance) => {
     program = instance;
     if (pending) runPending();
