@@ -29,6 +29,15 @@ std::uint64_t eightAt(const std::uint8_t* p) {
 // columns at a time: the cursor and the spin marker sit far along their rows.
 static_assert(ScreenWidth % 8 == 0);
 
+// Eight columns at a time with no early exit: most rows are equal, and a
+// library's memcmp may go byte by byte (WebAssembly's does).
+bool rowsEqual(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint64_t differ = 0;
+    for (int x = 0; x < ScreenWidth; x += 8)
+        differ |= eightAt(a + x) ^ eightAt(b + x);
+    return differ == 0;
+}
+
 int firstDifference(const std::uint8_t* a, const std::uint8_t* b) {
     int x = 0;
     while (eightAt(a + x) == eightAt(b + x))
@@ -50,7 +59,7 @@ void findChangedRows(const std::uint8_t* before, const std::uint8_t* after, Chan
         const std::uint8_t* a = before + row * ScreenWidth;
         const std::uint8_t* b = after + row * ScreenWidth;
         rows.left[row] = rows.right[row] = 0;
-        if (std::memcmp(a, b, ScreenWidth) == 0)
+        if (rowsEqual(a, b))
             continue;
         rows.left[row] = static_cast<std::int16_t>(firstDifference(a, b));
         rows.right[row] = static_cast<std::int16_t>(lastDifference(a, b) + 1);
