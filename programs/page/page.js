@@ -22,7 +22,7 @@ const testing = new URLSearchParams(location.search).has("test");
   const fileInput = document.getElementById("file");
 
   let program = null;     // the program, once loaded
-  let Event = null;       // the event kinds and key flags, as the program numbers them
+  let Kind = null;        // the event kinds and key flags, as the program numbers them
   let running = false;    // a run is under way
   let current = null;     // {name, bytes, handle}: the file of this run
   let pending = null;     // a file given while a run was still ending
@@ -69,7 +69,7 @@ const testing = new URLSearchParams(location.search).has("test");
   }
 
   function queueKey(kind, event, symbol) {
-    const flags = (event.repeat ? Event.Repeat : 0) | (event.altKey ? Event.AltHeld : 0);
+    const flags = (event.repeat ? Kind.Repeat : 0) | (event.altKey ? Kind.AltHeld : 0);
     queue([kind, usageByCode.get(event.code) || 0, symbol, flags]);
   }
 
@@ -84,7 +84,7 @@ const testing = new URLSearchParams(location.search).has("test");
     event.preventDefault();
     // A held key repeats as the key it went down as.
     if (!event.repeat || !held.has(event.code)) held.set(event.code, symbolOf(event));
-    queueKey(Event.KeyDown, event, held.get(event.code));
+    queueKey(Kind.KeyDown, event, held.get(event.code));
   }
 
   function onKeyUp(event) {
@@ -93,7 +93,7 @@ const testing = new URLSearchParams(location.search).has("test");
     held.delete(event.code);
     if (!running || leftToBrowser(event)) return;
     event.preventDefault(); // a focused button would take Space's release as a click
-    queueKey(Event.KeyUp, event, symbol);
+    queueKey(Kind.KeyUp, event, symbol);
   }
 
   // ---- The pointer, in the stage's pixels; the program maps it through the
@@ -106,17 +106,17 @@ const testing = new URLSearchParams(location.search).has("test");
   const buttonBit = (event) => (event.button === 0 ? 1 : event.button === 2 ? 2 : 0);
 
   function onMouseMove(event) {
-    if (running) queue([Event.PointerMove, ...stagePoint(event), 0]);
+    if (running) queue([Kind.PointerMove, ...stagePoint(event), 0]);
   }
   function onMouseButton(kind, event) {
     const bit = buttonBit(event);
     if (!running || bit === 0) return;
     event.preventDefault();
-    queue([Event[kind], bit, ...stagePoint(event)]);
+    queue([Kind[kind], bit, ...stagePoint(event)]);
   }
 
   function sendStageSize() {
-    queue([Event.StageSize, stage.clientWidth, stage.clientHeight, 0]);
+    queue([Kind.StageSize, stage.clientWidth, stage.clientHeight, 0]);
   }
 
   function toggleFullscreen() {
@@ -140,7 +140,7 @@ const testing = new URLSearchParams(location.search).has("test");
   function start(name, bytes, handle) {
     pending = {name, bytes, handle};
     if (running) {
-      queue([Event.Close, 0, 0, 0]);
+      queue([Kind.Close, 0, 0, 0]);
       keyWaiters.splice(0).forEach((wake) => wake());
     } else if (program) {
       runPending();
@@ -252,7 +252,7 @@ const testing = new URLSearchParams(location.search).has("test");
   const api = {
     // A run begins: its title, and how it numbers the events the page queues.
     beginRun(title, kinds) {
-      Event = kinds;
+      Kind = kinds;
       document.title = title;
       sendStageSize();
     },
