@@ -35,7 +35,8 @@ for program in "$@"; do
   # A file named --help is opened as one; there is none here.
   out=$(SDL_VIDEODRIVER=dummy timeout 20 "$program" ./--help </dev/null 2>&1); code=$?
   [ $code -eq 255 ] || fail "tervok ./--help: status $code"
-  [ "${out%%$'\n'*}" = "Cannot find ./--help" ] || fail "tervok ./--help says: $out"
+  [ "$out" = $'Main mem ok\nCannot find ./--help\n  No such file or directory' ] ||
+    fail "tervok ./--help says: $out"
   # The usage line, then the wait for a key: the key comes on standard input.
   out=$(printf '\n' | timeout 20 "$program" 2>&1); code=$?
   [ $code -eq 255 ] || fail "tervok without a model: status $code"
