@@ -41,7 +41,7 @@ def man_keys(path):
     for line in lines[start + 1:]:
         if line.startswith(".SH") or line.startswith(".PP"):
             break
-        if line == ".TP":
+        if line == ".TP" or line.startswith(".TP "):
             if key is not None:
                 rows.append((key, words(" ".join(meaning))))
             key, meaning = None, []
