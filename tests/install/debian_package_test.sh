@@ -59,7 +59,13 @@ else
 fi
 chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-mount -t proc proc "$root/proc"
+# Root in a container may be refused both: without chroot nothing can be
+# tried; apt and dpkg do without /proc.
+if ! chroot "$root" /bin/true 2>/dev/null; then
+  echo "SKIP: this machine does not let root chroot into the fresh root"
+  exit 77
+fi
+mount -t proc proc "$root/proc" 2>/dev/null || echo "(the root has no /proc: mounting is refused here)"
 cp "$package" "$root/tmp/"
 cp "$archives"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true
 deb=/tmp/$(basename "$package")
