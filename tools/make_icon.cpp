@@ -1,6 +1,7 @@
 // Draws tervok's icon in the program's own palette: tervok-make-icon FOLDER
 // SIZE... writes FOLDER/tervok-SIZE.png for each size (the build gives the
-// sizes the desktop's icon theme asks for). A dark tile holds a faceted
+// sizes the desktop's icon theme asks for), and the same drawing as
+// FOLDER/tervok.svg for any size. A dark tile holds a faceted
 // model with its wireframe edges and one straight stroke of paint across it,
 // as the painter draws them; outside the tile's rounded corners the image is
 // transparent.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/png/png_image.h"
+#include "platform/system/output_file.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ constexpr std::uint8_t Stroke = 251; // the brightest red
 
 constexpr double TileCorner = 0.2;
 constexpr double TileRimWidth = 0.035;
+// Half the widths of the lines where the pixels are small enough.
+constexpr double StrokeHalfWidth = 0.045;
+constexpr double EdgeHalfWidth = 0.012;
 
 // The model: four faces around a vertex off its centre, lit from the upper left.
 constexpr Point Top{0.5, 0.12}, Left{0.16, 0.5}, Right{0.84, 0.5}, Bottom{0.5, 0.88},
@@ -81,11 +86,11 @@ std::uint8_t colourAt(Point p, double pixel) {
     if (tile < 0) {
         return Clear;
     }
-    const double strokeWidth = std::fmax(0.045, 0.75 * pixel);
+    const double strokeWidth = std::fmax(StrokeHalfWidth, 0.75 * pixel);
     if (distanceToSegment(p, StrokeLine[0], StrokeLine[1]) < strokeWidth) {
         return Stroke;
     }
-    const double edgeWidth = std::fmax(0.012, 0.5 * pixel);
+    const double edgeWidth = std::fmax(EdgeHalfWidth, 0.5 * pixel);
     for (const auto& edge : Edges) {
         if (distanceToSegment(p, edge[0], edge[1]) < edgeWidth) {
             return Edge;
@@ -112,6 +117,50 @@ std::vector<std::uint8_t> drawIcon(int size) {
     return pixels;
 }
 
+// The drawing as SVG, layer by layer from the bottom, the widths those of
+// the largest pictures: the tile and its rim, the faces, the edges, the stroke.
+std::string colourText(std::uint8_t index) {
+    const tervok::PaletteEntry& entry = tervok::Palette.entries[index];
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", tervok::widenColour(entry.red),
+                  tervok::widenColour(entry.green), tervok::widenColour(entry.blue));
+    return text;
+}
+
+std::string svgLine(const Point (&line)[2], double halfWidth, std::uint8_t colour) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "  <line x1=\"%g\" y1=\"%g\" x2=\"%g\" y2=\"%g\" stroke=\"%s\" "
+                  "stroke-width=\"%g\" stroke-linecap=\"round\"/>\n",
+                  line[0].x, line[0].y, line[1].x, line[1].y, colourText(colour).c_str(),
+                  2 * halfWidth);
+    return text;
+}
+
+std::string drawSvg() {
+    char text[300];
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                      "viewBox=\"0 0 1 1\">\n";
+    const double inner = 1 - 2 * TileRimWidth;
+    std::snprintf(text, sizeof text,
+                  "  <rect width=\"1\" height=\"1\" rx=\"%g\" fill=\"%s\"/>\n"
+                  "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>\n",
+                  TileCorner, colourText(TileRim).c_str(), TileRimWidth, TileRimWidth, inner, inner,
+                  TileCorner - TileRimWidth, colourText(Tile).c_str());
+    svg += text;
+    for (const Face& face : Faces) {
+        std::snprintf(text, sizeof text, "  <polygon points=\"%g,%g %g,%g %g,%g\" fill=\"%s\"/>\n",
+                      face.a.x, face.a.y, face.b.x, face.b.y, face.c.x, face.c.y,
+                      colourText(face.colour).c_str());
+        svg += text;
+    }
+    for (const auto& edge : Edges) {
+        svg += svgLine(edge, EdgeHalfWidth, Edge);
+    }
+    svg += svgLine(StrokeLine, StrokeHalfWidth, Stroke);
+    return svg + "</svg>\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +181,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Cannot write %s\n", path.c_str());
             return 1;
         }
+    }
+    const std::string path = std::string(argv[1]) + "/tervok.svg";
+    const std::string svg = drawSvg();
+    std::string reason;
+    if (!tervok::writeOutputFile(path.c_str(), reinterpret_cast<const std::uint8_t*>(svg.data()),
+                                 svg.size(), reason)) {
+        std::fprintf(stderr, "Cannot write %s: %s\n", path.c_str(), reason.c_str());
+        return 1;
     }
     return 0;
 }

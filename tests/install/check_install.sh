@@ -14,6 +14,7 @@ expected=(bin/tervok-replay bin/tervok-skin
   share/tervok/sample.mdl share/doc/tervok/README.md
   share/applications/tervok.desktop share/mime/packages/tervok.xml)
 [ "$window" = 1 ] && expected+=(bin/tervok)
+expected+=(share/icons/hicolor/scalable/apps/tervok.svg)
 for size in "$@"; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/tervok.png")
 done
@@ -31,6 +32,8 @@ rm -f "$prefix.found" "$prefix.expected"
 
 "$prefix/bin/tervok-skin" info "$prefix/share/tervok/sample.mdl" | grep -qx 'tervok:     opens' ||
   { echo "the installed tervok-skin does not open the installed sample"; status=1; }
+python3 -c 'import sys, xml.etree.ElementTree as tree; tree.parse(sys.argv[1])' \
+  "$prefix/share/icons/hicolor/scalable/apps/tervok.svg" || { echo "the scalable icon is not XML"; status=1; }
 if command -v man >/dev/null; then
   [ "$(man -M "$prefix/share/man" -w tervok-skin)" = "$prefix/share/man/man1/tervok-skin.1.gz" ] ||
     { echo "man does not find the installed tervok-skin(1)"; status=1; }
