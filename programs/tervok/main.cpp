@@ -9,7 +9,5 @@ int main(int argc, char** argv) {
     static tervok::ProgramState state;
     tervok::SdlPlatform platform(argc > 1 ? argv[1] : "");
     const int status = tervok::runProgram(argc, argv, state, platform);
-    // Ended by a signal: its status as a shell reports it, 128 + its number.
-    const int signal = platform.endSignal();
-    return signal != 0 ? 128 + signal : status;
+    return tervok::exitStatusAfter(platform.endSignal(), status);
 }
