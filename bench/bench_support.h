@@ -13,6 +13,7 @@
 #include "app/program_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/pure/frame_pixels.h"
+#include "screen/palette.h"
 
 namespace tervok::bench {
 

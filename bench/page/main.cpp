@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/pure/frame_pixels.h"
+#include "screen/palette.h"
 
 namespace {
 

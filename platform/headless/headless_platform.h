@@ -10,7 +10,7 @@
 #include "machine/frame.h"
 #include "machine/platform.h"
 #include "platform/system/system_files.h"
-#include "screen/palette.h"
+#include "machine/palette.h"
 
 namespace tervok {
 
