@@ -30,7 +30,7 @@ class InteractionLoop : public StartedProgram {
 
     // Bytes the keyboard sends while the save question waits, one per wait.
     void answerWith(std::vector<std::uint8_t> bytes) {
-        platform->onWait = [this, bytes, next = std::size_t{0}](HeadlessPlatform& p) mutable {
+        platform->onWait = [bytes, next = std::size_t{0}](HeadlessPlatform& p) mutable {
             ASSERT_LT(next, bytes.size()) << "the question waited for more bytes";
             p.scanCode = bytes[next++];
         };
