@@ -7,8 +7,7 @@ namespace tervok {
 ScriptDriver::ScriptDriver(const ReplayScript& script, HeadlessPlatform& platform,
                            ShotWriter writeShot)
     : script_(script), platform_(platform), writeShot_(std::move(writeShot)) {
-    platform_.onReadMouse = [this](HeadlessPlatform&) { beginPass(); };
-    platform_.onWait = [this](HeadlessPlatform&) { awaitAnswer(); };
+    platform_.drivenBy(this);
 }
 
 void ScriptDriver::beginPass() {
@@ -75,7 +74,11 @@ void ScriptDriver::awaitAnswer() {
 }
 
 bool ScriptDriver::takeShot(const ScriptCommand& command) {
-    if (writeShot_(command.file, platform_.lastFrame)) {
+    // Before the program uploads its palette the display's colours are all
+    // black; the program uploads it before its first pass, where shots begin.
+    static const PaletteTable NoPalette = {};
+    const PaletteTable* palette = platform_.uploadedPalette;
+    if (writeShot_(command.file, platform_.lastFrame, palette != nullptr ? *palette : NoPalette)) {
         return true;
     }
     fail(command.line, "cannot write " + command.file);

@@ -2,7 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include "platform/pure/close_requests.h"
 #include "platform/pure/key_event.h"
 
 namespace tervok {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "screen/painting.h"
 
 namespace tervok {
 namespace {
 
 TEST(PollMouse, StoresOneReadingAndTheOffsetFromTheCentre) {
-    HeadlessPlatform platform;
+    TestPlatform platform;
     platform.mouse = {2, 300, 20};
     MouseState mouse;
     pollMouse(mouse, platform);
@@ -47,7 +47,7 @@ constexpr PickCase PickCases[] = {
 
 TEST(PickColour, OnlyInTheStripWithTheLeftButtonAlone) {
     for (const PickCase& c : PickCases) {
-        HeadlessPlatform platform;
+        TestPlatform platform;
         platform.mouse = {c.buttons, c.x, c.y};
         MouseState mouse;
         PaintState paint;

@@ -41,7 +41,6 @@ int replayProgram(const char* modelFile, const char* scriptPath) {
     }
 
     auto platform = std::make_unique<HeadlessPlatform>();
-    platform->echoConsole = true;
     auto state = std::make_unique<ProgramState>();
     ScriptDriver driver(script, *platform, writeShotFile);
     const char* programArgs[] = {"tervok", modelFile, nullptr};
