@@ -7,8 +7,7 @@
 #include "screen/painting.h"
 #include "screen/palette.h"
 #include "screen/text.h"
-#include "view/textured_model.h"
-#include "view/wireframe.h"
+#include "view/view_pipeline.h"
 
 namespace tervok {
 namespace {

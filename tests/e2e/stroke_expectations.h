@@ -14,7 +14,7 @@
 #include "screen/mouse.h"
 #include "screen/overlays.h"
 #include "tests/view/plain_lines.h"
-#include "view/wireframe.h"
+#include "view/view_pipeline.h"
 
 namespace tervok::testing {
 
