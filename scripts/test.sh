@@ -11,12 +11,14 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 bash "$here/scripts/install-deps.sh"
 cd "$here"
+# One page for the browser test of every run: the one built here.
+web=(-DTERVOK_WEB_DIR="$here/build-web")
 
 echo "== Release build"
-cmake --preset release >/dev/null
+cmake --preset release "${web[@]}" >/dev/null
 cmake --build --preset release
 
-# The page, which the browser test in both runs serves.
+# The page, which the browser test of every run serves.
 echo "== Web build (Emscripten)"
 bash "$here/scripts/build-web.sh" "$here/build-web" -DTERVOK_WERROR=ON
 ctest --preset release -j "$jobs"
@@ -25,7 +27,7 @@ echo "== clang-tidy over the sources, with the Release build's compile commands"
 bash "$here/scripts/clang-tidy.sh" "$here/build"
 
 echo "== The tests built by clang"
-cmake --preset clang >/dev/null
+cmake --preset clang "${web[@]}" >/dev/null
 cmake --build --preset clang
 ctest --preset clang -j "$jobs"
 
@@ -40,6 +42,6 @@ echo "== Fuzzing tervok-replay's script parser for 60 seconds"
 TERVOK_WERROR=ON bash "$here/scripts/fuzz.sh" 60 1 script
 
 echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset asan >/dev/null
+cmake --preset asan "${web[@]}" >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j "$jobs"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the page (build-web/, up to date) and runs the browser session test.
-# Usage: browser_test.sh SOURCE_DIR TERVOK_REPLAY WINDOW_CHECK OUTDIR
+# Builds the page (in WEB_DIR, up to date) and runs the browser session test.
+# Usage: browser_test.sh SOURCE_DIR TERVOK_REPLAY WINDOW_CHECK OUTDIR WEB_DIR
 # Exit status 0 passed, 1 failed, 77 skipped (a tool is missing). Where CI is
 # set, scripts/install-deps.sh has installed every tool, so a missing one fails.
 set -euo pipefail
-source_dir=$1 replay=$2 check=$3 outdir=$4
+source_dir=$1 replay=$2 check=$3 outdir=$4 web_dir=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 missing() {
@@ -23,10 +23,10 @@ command -v emcmake >/dev/null || missing "Emscripten (emcmake)"
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || missing "python3-selenium"
 
 # One build of the page at a time, whichever tree's tests ask for it.
-mkdir -p "$source_dir/build-web"
-exec 8>"$source_dir/build-web/.build.lock"
+mkdir -p "$web_dir"
+exec 8>"$web_dir/.build.lock"
 flock 8
-bash "$source_dir/scripts/build-web.sh" "$source_dir/build-web" >/dev/null
+bash "$source_dir/scripts/build-web.sh" "$web_dir" >/dev/null
 flock -u 8
-timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$source_dir/build-web/site" \
+timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$web_dir/site" \
   "$replay" "$check" "$source_dir/samples/sample.mdl" "$outdir"
