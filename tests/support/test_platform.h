@@ -11,16 +11,13 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/pure/key_event.h"
-#include "platform/system/console.h"
 #include "platform/system/system_files.h"
 
 namespace tervok {
 
 class TestPlatform : public HeadlessPlatform {
   public:
-    // Console: kept in consoleOutput, or, when asked, written to standard
-    // output instead: a long run that echoes must not keep every line too.
-    bool echoConsole = false;
+    // Console: kept in consoleOutput.
     std::string consoleOutput;
     int keyWaits = 0;
 
@@ -55,13 +52,7 @@ class TestPlatform : public HeadlessPlatform {
     bool lastSaveSaved = false;
     char lastSaveReason[FileProblem::Bytes] = {};
 
-    void print(const char* text) override {
-        if (echoConsole) {
-            printToConsole(text);
-        } else {
-            consoleOutput += text;
-        }
-    }
+    void print(const char* text) override { consoleOutput += text; }
     void waitForKey() override { ++keyWaits; }
     ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                         std::size_t& bytesRead) override {
