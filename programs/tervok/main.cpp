@@ -1,13 +1,23 @@
 // The windowed program: the whole of tervok on the SDL platform.
 
+#include <cstdio>
+
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "platform/sdl/sdl_platform.h"
+#include "programs/tervok/help_text.h"
+#include "tools/command_line/program_request.h"
 
 int main(int argc, char** argv) {
+    using namespace tervok;
+    // Answered before the window or the model is touched.
+    if (const ProgramRequest request = programRequest(argc, argv); request != ProgramRequest::Run) {
+        std::fputs(requestAnswer(request, "tervok", TervokHelpText).c_str(), stdout);
+        return 0;
+    }
     // Static, like the stores it holds: the model image alone is 400 KB.
-    static tervok::ProgramState state;
-    tervok::SdlPlatform platform(argc > 1 ? argv[1] : "");
-    const int status = tervok::runProgram(argc, argv, state, platform);
-    return tervok::exitStatusAfter(platform.endSignal(), status);
+    static ProgramState state;
+    SdlPlatform platform(argc > 1 ? argv[1] : "");
+    const int status = runProgram(argc, argv, state, platform);
+    return exitStatusAfter(platform.endSignal(), status);
 }
