@@ -3,6 +3,13 @@
 #include "machine/scan_codes.h"
 
 namespace tervok {
+namespace {
+
+// Before the program uploads its palette the display's colours are all black;
+// the program uploads it before its first pass, where shots begin.
+constexpr PaletteTable NoPalette = {};
+
+} // namespace
 
 ScriptDriver::ScriptDriver(const ReplayScript& script, HeadlessPlatform& platform,
                            ShotWriter writeShot)
@@ -74,9 +81,6 @@ void ScriptDriver::awaitAnswer() {
 }
 
 bool ScriptDriver::takeShot(const ScriptCommand& command) {
-    // Before the program uploads its palette the display's colours are all
-    // black; the program uploads it before its first pass, where shots begin.
-    static const PaletteTable NoPalette = {};
     const PaletteTable* palette = platform_.uploadedPalette;
     if (writeShot_(command.file, platform_.lastFrame, palette != nullptr ? *palette : NoPalette)) {
         return true;
