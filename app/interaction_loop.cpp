@@ -7,8 +7,7 @@
 #include "screen/painting.h"
 #include "screen/palette.h"
 #include "screen/text.h"
-#include "view/textured_model.h"
-#include "view/wireframe.h"
+#include "view/view_pipeline.h"
 
 namespace tervok {
 namespace {
@@ -98,8 +97,8 @@ void viewKeys(ViewState& view, Platform& platform) {
         view.angles[1] = wrapAngle(view.angles[1] + AngleStep);
     }
     if (keyIs(platform, Scan::Equals)) {
-        const int nearer = view.depth + DepthStep;
-        view.depth = static_cast<std::int16_t>(nearer < DepthLimit ? nearer : DepthLimit);
+        const int farther = view.depth + DepthStep;
+        view.depth = static_cast<std::int16_t>(farther < DepthLimit ? farther : DepthLimit);
     }
     if (keyIs(platform, Scan::Minus) && view.depth >= DepthStep) {
         view.depth = static_cast<std::int16_t>(view.depth - DepthStep);
@@ -179,7 +178,8 @@ bool runPass(ProgramState& state, Platform& platform) {
     std::uint8_t* frame = buffers.backBuffer;
 
     clearFrame(buffers);
-    pollMouse(state.mouse, state.paint, platform);
+    pollMouse(state.mouse, platform);
+    pickColour(state.paint, state.mouse);
     showSkin(state.model, buffers);
     // The commit comes before anything but the skin and the stroke is drawn,
     // so nothing else ever reaches the skin.

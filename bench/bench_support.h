@@ -11,8 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/program_state.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "platform/pure/frame_pixels.h"
+#include "screen/palette.h"
 
 namespace tervok::bench {
 
@@ -33,7 +34,7 @@ std::vector<BenchModel> openableModels();
 // buffers, keyboard, skin shown and first snapshot.
 struct RunningProgram {
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
-    std::unique_ptr<HeadlessPlatform> platform = std::make_unique<HeadlessPlatform>();
+    std::unique_ptr<TestPlatform> platform = std::make_unique<TestPlatform>();
     bool started = false;
 };
 std::unique_ptr<RunningProgram> startProgram(const BenchModel& model);

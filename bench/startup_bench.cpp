@@ -22,7 +22,7 @@ void benchLoadChecksDecode(benchmark::State& state, const BenchModel& model) {
         return;
     }
     ProgramState& ps = *program->state;
-    HeadlessPlatform& platform = *program->platform;
+    TestPlatform& platform = *program->platform;
     Samples samples(state.max_iterations);
     auto message = std::make_unique<ModelMessage>();
     for (auto _ : state) {
@@ -70,7 +70,7 @@ void benchChecksDecode(benchmark::State& state, const BenchModel& model) {
 void benchWholeStartUp(benchmark::State& state, const BenchModel& model) {
     auto program = startProgram(model);
     ProgramState& ps = *program->state;
-    HeadlessPlatform& platform = *program->platform;
+    TestPlatform& platform = *program->platform;
     const char* argv[] = {"tervok", model.path.c_str(), nullptr};
     Samples samples(state.max_iterations);
     for (auto _ : state) {

@@ -6,8 +6,7 @@
 
 #include "bench/bench_support.h"
 #include "view/screen_triangles.h"
-#include "view/textured_model.h"
-#include "view/wireframe.h"
+#include "view/view_pipeline.h"
 
 namespace tervok::bench {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "app/interaction_loop.h"
 #include "app/startup.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "screen/painting.h"
 
 namespace tervok {
@@ -25,7 +25,7 @@ constexpr char FileName[] = "fuzz.mdl";
 
 // The headless platform with the file held in memory: reads come from the
 // input, saves are captured.
-class MemoryFilePlatform : public HeadlessPlatform {
+class MemoryFilePlatform : public TestPlatform {
   public:
     MemoryFilePlatform(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
         replaceOverride = [this](const char*, const std::uint8_t* bytes, std::size_t count) {
@@ -33,7 +33,7 @@ class MemoryFilePlatform : public HeadlessPlatform {
             return true;
         };
         // The save question is answered yes as soon as it waits.
-        onWait = [](HeadlessPlatform& platform) { platform.scanCode = Scan::Y; };
+        onWait = [](TestPlatform& platform) { platform.scanCode = Scan::Y; };
     }
 
     ReadResult readModel(const char*, std::uint8_t* dest, std::size_t capacity,

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace tervok {
+#include "machine/palette.h"
 
-struct PaletteTable;
+namespace tervok {
 
 inline constexpr int TextMode = 0x03;
 inline constexpr int GraphicsMode = 0x13;

@@ -2,6 +2,7 @@
 // The off-screen frame that every drawing writes into, and the undo copy.
 
 #include <cstdint>
+#include <cstring>
 
 #include "machine/frame.h"
 
@@ -13,8 +14,12 @@ struct FrameBuffers {
 };
 
 // All 64,000 bytes of the BackBuffer become 0; the hidden rows are left alone.
-void clearFrame(FrameBuffers& buffers);
+inline void clearFrame(FrameBuffers& buffers) {
+    std::memset(buffers.backBuffer, 0, FrameBytes);
+}
 // The 64,000 bytes of the BackBuffer into the UndoBuffer.
-void snapshotFrame(FrameBuffers& buffers);
+inline void snapshotFrame(FrameBuffers& buffers) {
+    std::memcpy(buffers.undoBuffer, buffers.backBuffer, FrameBytes);
+}
 
 } // namespace tervok

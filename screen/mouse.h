@@ -15,10 +15,18 @@ struct MouseState {
     std::int16_t dy = 0; // y − 100
 };
 
-struct PaintState;
+// The screen centre, from which the spin measures the pointer's offset.
+inline constexpr int MouseCentreX = 160;
+inline constexpr int MouseCentreY = 100;
 
-// Reads the device once, stores MouseState, then picks a colour when the
-// left button alone is held over the strip below the colour bar.
-void pollMouse(MouseState& mouse, PaintState& paint, Input& input);
+// Reads the device once and stores the reading for the rest of the pass.
+inline void pollMouse(MouseState& mouse, Input& input) {
+    const MouseReading reading = input.readMouse();
+    mouse.buttons = static_cast<std::int16_t>(reading.buttons);
+    mouse.x = reading.x;
+    mouse.y = reading.y;
+    mouse.dx = static_cast<std::int16_t>(mouse.x - MouseCentreX);
+    mouse.dy = static_cast<std::int16_t>(mouse.y - MouseCentreY);
+}
 
 } // namespace tervok

@@ -11,6 +11,11 @@ namespace {
 // below the pointer.
 constexpr int CursorCentre = 4;
 
+// The strip that picks: x 0..255 by y 191..199, one column wider than the
+// drawn bar and reaching below it.
+constexpr int PickBelowRow = 190;
+constexpr int PickColumns = 256;
+
 StrokePoint cursorCentre(const MouseState& mouse) {
     return {mouse.x + CursorCentre, mouse.y + CursorCentre};
 }
@@ -33,6 +38,13 @@ void copyFrameToSkin(Model& model, const std::uint8_t* frame) {
 }
 
 } // namespace
+
+void pickColour(PaintState& paint, const MouseState& mouse) {
+    // The left button alone; with both held nothing is picked.
+    if (mouse.buttons == 1 && mouse.y > PickBelowRow && mouse.x < PickColumns) {
+        paint.selectedColour = static_cast<std::uint8_t>(mouse.x);
+    }
+}
 
 int shownSkinRows(const Model& model) {
     const ModelHeader& header = model.header;

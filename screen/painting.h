@@ -21,6 +21,11 @@ struct PaintState {
     StrokePoint strokeEnd = {0, 0};
 };
 
+// The colour pick, right after the mouse is polled so that the pass's stroke
+// and swatch show the colour picked: the left button alone over the strip
+// below the colour bar selects the colour of the column under the pointer.
+void pickColour(PaintState& paint, const MouseState& mouse);
+
 // The skin's rows shown in the frame, and the only ones that commit and undo
 // write: at most 200, for a taller skin its top rows. 0 for a skin of width or
 // height 0 (or wider than the frame), which shows nothing and takes no paint.

@@ -1,24 +1,13 @@
 #pragma once
-// The built-in colour table: 256 entries of six-bit red, green and blue.
+// The built-in colour table, and the colour of text.
 
 #include <cstdint>
 
+#include "machine/palette.h"
+
 namespace tervok {
 
-struct PaletteEntry {
-    std::uint8_t red, green, blue; // 0..63
-};
-
-struct PaletteTable {
-    PaletteEntry entries[256];
-};
-
 extern const PaletteTable Palette;
-
-// Six bits widened to eight so that 0 gives 0 and 63 gives 255.
-inline constexpr std::uint8_t widenColour(std::uint8_t six) {
-    return static_cast<std::uint8_t>((six << 2) | (six >> 4));
-}
 
 inline constexpr std::uint8_t TextColour = 15;
 

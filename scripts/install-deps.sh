@@ -10,8 +10,8 @@ packages=(
   # The window tests: a virtual display, a pointer and keys, and screenshots;
   # a window manager, which closes a window as a user asks it to (Alt+F4).
   xvfb xdotool imagemagick openbox
-  # The fuzzer.
-  clang-14 libclang-rt-14-dev
+  # The fuzzer, the clang build of the tests and clang-tidy.
+  clang-14 libclang-rt-14-dev clang-tidy-14
   # The program in a web browser, and its test in a real headless browser.
   emscripten chromium chromium-driver python3-selenium
   # The manual pages, the desktop entry and its MIME type checked; the Debian

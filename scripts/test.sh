@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs the whole test suite twice:
-# an optimised build (then a soak and a short fuzzing run), and a Debug build
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Both runs include the
+# Installs what is needed, then builds and runs the whole test suite three
+# times: an optimised build (then clang-tidy over its sources, a soak and a
+# short fuzzing run), the same built by clang, and a Debug build under
+# AddressSanitizer and UndefinedBehaviorSanitizer. The runs include the
 # program on its web page (build-web/) in a headless Chromium. The native
 # builds are the presets of CMakePresets.json; every build treats a warning
 # of the compiler as an error.
@@ -10,16 +11,25 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 bash "$here/scripts/install-deps.sh"
 cd "$here"
+# One page for the browser test of every run: the one built here.
+web=(-DTERVOK_WEB_BUILD_DIR="$here/build-web")
 
 echo "== Release build"
-# The browser tests of both builds serve the page built below.
-cmake --preset release -DTERVOK_WERROR=ON -DTERVOK_WEB_BUILD_DIR="$here/build-web" >/dev/null
+cmake --preset release "${web[@]}" >/dev/null
 cmake --build --preset release
 
-# The page, which the browser test in both runs serves.
+# The page, which the browser test of every run serves.
 echo "== Web build (Emscripten)"
 bash "$here/scripts/build-web.sh" "$here/build-web" -DTERVOK_WERROR=ON
 ctest --preset release -j "$jobs"
+
+echo "== clang-tidy over the sources, with the Release build's compile commands"
+bash "$here/scripts/clang-tidy.sh" "$here/build"
+
+echo "== The tests built by clang"
+cmake --preset clang "${web[@]}" >/dev/null
+cmake --build --preset clang
+ctest --preset clang -j "$jobs"
 
 echo "== Soak: 100,000 passes through the replay tool"
 bash "$here/scripts/soak.sh" 100000 "$here/build"
@@ -32,6 +42,6 @@ echo "== Fuzzing tervok-replay's script parser for 60 seconds"
 TERVOK_WERROR=ON bash "$here/scripts/fuzz.sh" 60 1 script
 
 echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset asan -DTERVOK_WERROR=ON -DTERVOK_WEB_BUILD_DIR="$here/build-web" >/dev/null
+cmake --preset asan "${web[@]}" >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j "$jobs"

@@ -15,6 +15,7 @@
 
 #include "platform/png/png_image.h"
 #include "platform/system/output_file.h"
+#include "screen/palette.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/model.h"
+#include "model/model_checks.h"
 #include "view/transform.h"
 
 namespace tervok {
@@ -16,7 +17,9 @@ struct ScreenTriangle {
 };
 static_assert(sizeof(ScreenTriangle) == 30);
 
-inline constexpr int ScreenTriangleCapacity = 600;
+// Room for every triangle of a model the program shows: the start-up checks
+// refuse a model with more.
+inline constexpr int ScreenTriangleCapacity = MaxTriangles;
 
 struct ScreenTriangleList {
     std::int16_t count = 0;

@@ -1,4 +1,4 @@
-#include "view/textured_model.h"
+#include "view/view_pipeline.h"
 
 #include "model/model_checks.h"
 #include "model/model_image.h"

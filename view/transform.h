@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/base_vertices.h"
+#include "model/model_checks.h"
 
 namespace tervok {
 
@@ -31,7 +32,9 @@ inline std::int16_t mulQ14(std::int16_t a, std::int16_t b) {
     return static_cast<std::int16_t>((std::int32_t(a) * std::int32_t(b)) >> 14);
 }
 
-inline constexpr int ViewVertexCapacity = 399;
+// Room for every vertex of a model the program shows: the start-up checks
+// refuse a model with more.
+inline constexpr int ViewVertexCapacity = MaxVertices;
 
 struct ViewVertex {
     std::int16_t x, y, z;

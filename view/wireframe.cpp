@@ -1,4 +1,4 @@
-#include "view/wireframe.h"
+#include "view/view_pipeline.h"
 
 #include "model/records.h"
 #include "view/line_walk.h"

@@ -16,8 +16,9 @@
 #include "app/interaction_loop.h"
 #include "app/program_state.h"
 #include "app/startup.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "platform/pure/frame_pixels.h"
+#include "screen/palette.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     }
     const int samples = argc > 2 ? std::atoi(argv[2]) : 3000;
     auto state = std::make_unique<tervok::ProgramState>();
-    tervok::HeadlessPlatform platform;
+    tervok::TestPlatform platform;
     const char* args[] = {"tervok", argv[1], nullptr};
     if (!tervok::startUp(2, args, *state, platform)) {
         std::fprintf(stderr, "%s", platform.consoleOutput.c_str());

@@ -1,91 +1,75 @@
 #pragma once
-// The platform without a window: frames are kept in memory for the caller,
-// key bytes and mouse states are fed by the caller. Tests and the replay tool
-// run the real program on it.
+// The platform without a window, on which the replay tool runs the real
+// program: its messages go to standard output and its files to the file
+// system, as tervok's do; its display keeps the frame presented last and the
+// palette uploaded; its keyboard and mouse are what a driver sets.
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 #include "machine/frame.h"
+#include "machine/palette.h"
 #include "machine/platform.h"
 #include "platform/system/system_files.h"
-#include "screen/palette.h"
 
 namespace tervok {
 
+// What feeds the input: told as each pass polls the mouse (before the reading
+// is taken) and each time the save question waits for the next byte.
+class HeadlessDriver {
+  public:
+    virtual ~HeadlessDriver() = default;
+    virtual void mouseAboutToBeRead() = 0;
+    virtual void inputAwaited() = 0;
+};
+
 class HeadlessPlatform : public Platform {
   public:
-    // Console: kept in consoleOutput, or, when asked, written to standard
-    // output instead: a long run that echoes must not keep every line too.
-    bool echoConsole = false;
-    std::string consoleOutput;
-    int keyWaits = 0;
-
-    // Display.
-    bool displayAvailable = true;
-    int displayMode = TextMode;
-    int modeSwitches = 0;
-    const PaletteTable* uploadedPalette = nullptr;
-    std::uint8_t lastFrame[FrameBytes] = {};
-    long framesPresented = 0;
-    bool unsavedShown = false;
-    long unsavedReports = 0; // times the program told of the mark
-
-    // Keyboard and mouse, as the caller sets them.
-    bool keyboardInstalled = false;
+    // The devices as plain data: the driver sets the keyboard's newest byte,
+    // the mouse and the request to end, and reads the frame and its palette
+    // (nullptr before the program uploads one).
     std::uint8_t scanCode = 0;
     MouseReading mouse = {0, 160, 100};
-    long mouseReads = 0;
-    // Close requests not yet seen by the program, one taken at each look; and
-    // whether the program must end now.
-    int closeRequests = 0;
     bool ended = false;
+    std::uint8_t lastFrame[FrameBytes] = {};
+    const PaletteTable* uploadedPalette = nullptr;
 
-    // Called after each presented frame, at each wait for input, and as each
-    // pass polls the mouse (before the reading is taken), so that a driver can
-    // feed the next input. Any of them may stay empty.
-    std::function<void(HeadlessPlatform&)> onPresent;
-    std::function<void(HeadlessPlatform&)> onWait;
-    std::function<void(HeadlessPlatform&)> onReadMouse;
-
-    // Files go to the real file system unless replaced, to inject faults;
-    // files.calls may also take failing system calls.
-    SystemFiles files;
-    std::function<bool(const char*, const std::uint8_t*, std::size_t)> replaceOverride;
-    // The outcome of the last save attempt, and how many there were.
-    int saveOutcomes = 0;
-    bool lastSaveSaved = false;
-    char lastSaveReason[FileProblem::Bytes] = {};
+    // The driver outlives the run; without one the first wait for input ends
+    // the program, as nobody will ever feed another byte.
+    void drivenBy(HeadlessDriver* driver) { driver_ = driver; }
 
     void print(const char* text) override;
-    void waitForKey() override { ++keyWaits; }
+    void waitForKey() override {}
     ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
-                        std::size_t& bytesRead) override;
-    bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) override;
+                        std::size_t& bytesRead) override {
+        return files_.readFile(name, dest, capacity, bytesRead);
+    }
+    bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) override {
+        return files_.replaceFile(name, data, size);
+    }
     ReadResult readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
-                         std::size_t& bytesRead) override;
-    bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) override;
-    // A replacement's override gives no reason.
-    const char* fileProblem() override { return overridden_ ? "" : files.problem(); }
-    void showSaveOutcome(bool saved, const char* reason) override;
-    bool setDisplayMode(int mode) override;
+                         std::size_t& bytesRead) override {
+        return files_.readModel(name, dest, capacity, bytesRead);
+    }
+    bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) override {
+        return files_.writeModel(name, data, size);
+    }
+    const char* fileProblem() override { return files_.problem(); }
+    bool setDisplayMode(int) override { return true; }
     void uploadPalette(const PaletteTable& palette) override { uploadedPalette = &palette; }
     void presentFrame(const std::uint8_t* frame) override;
-    void showUnsavedChanges(bool unsaved) override {
-        unsavedShown = unsaved;
-        ++unsavedReports;
-    }
-    void installKeyboardHandler() override { keyboardInstalled = true; }
-    void restoreKeyboardHandler() override { keyboardInstalled = false; }
+    void showUnsavedChanges(bool) override {}
+    void installKeyboardHandler() override {}
+    void restoreKeyboardHandler() override {}
     std::uint8_t lastScanCode() override { return scanCode; }
     void waitForInput() override;
-    bool quitRequested() override;
+    // Nothing here closes the program but the driver, through ended.
+    bool quitRequested() override { return false; }
     bool endRequested() override { return ended; }
     MouseReading readMouse() override;
 
   private:
-    bool overridden_ = false; // the last file call went to replaceOverride
+    SystemFiles files_;
+    HeadlessDriver* driver_ = nullptr;
 };
 
 } // namespace tervok

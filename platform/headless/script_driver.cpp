@@ -3,12 +3,18 @@
 #include "machine/scan_codes.h"
 
 namespace tervok {
+namespace {
+
+// Before the program uploads its palette the display's colours are all black;
+// the program uploads it before its first pass, where shots begin.
+constexpr PaletteTable NoPalette = {};
+
+} // namespace
 
 ScriptDriver::ScriptDriver(const ReplayScript& script, HeadlessPlatform& platform,
                            ShotWriter writeShot)
     : script_(script), platform_(platform), writeShot_(std::move(writeShot)) {
-    platform_.onReadMouse = [this](HeadlessPlatform&) { beginPass(); };
-    platform_.onWait = [this](HeadlessPlatform&) { awaitAnswer(); };
+    platform_.drivenBy(this);
 }
 
 void ScriptDriver::beginPass() {
@@ -75,7 +81,8 @@ void ScriptDriver::awaitAnswer() {
 }
 
 bool ScriptDriver::takeShot(const ScriptCommand& command) {
-    if (writeShot_(command.file, platform_.lastFrame)) {
+    const PaletteTable* palette = platform_.uploadedPalette;
+    if (writeShot_(command.file, platform_.lastFrame, palette != nullptr ? *palette : NoPalette)) {
         return true;
     }
     fail(command.line, "cannot write " + command.file);

@@ -21,13 +21,16 @@
 
 namespace tervok {
 
-class ScriptDriver {
+class ScriptDriver final : public HeadlessDriver {
   public:
-    // Writes the 320×200 frame to the file; gives false where it cannot.
-    using ShotWriter = std::function<bool(const std::string& file, const std::uint8_t* frame)>;
+    // Writes the 320×200 frame, shown in the palette, to the file; gives
+    // false where it cannot.
+    using ShotWriter = std::function<bool(const std::string& file, const std::uint8_t* frame,
+                                          const PaletteTable& palette)>;
 
-    // Hooks itself into the platform; both must outlive the run.
+    // Drives the platform until it is destroyed; both must outlive the run.
     ScriptDriver(const ReplayScript& script, HeadlessPlatform& platform, ShotWriter writeShot);
+    ~ScriptDriver() override { platform_.drivenBy(nullptr); }
     ScriptDriver(const ScriptDriver&) = delete;
     ScriptDriver& operator=(const ScriptDriver&) = delete;
 
@@ -35,6 +38,8 @@ class ScriptDriver {
     const std::optional<ScriptError>& failure() const { return failure_; }
 
   private:
+    void mouseAboutToBeRead() override { beginPass(); }
+    void inputAwaited() override { awaitAnswer(); }
     void beginPass();
     void awaitAnswer();
     bool takeShot(const ScriptCommand& command);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/palette.h"
+#include "machine/palette.h"
 
 namespace tervok {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "machine/frame.h"
+#include "machine/palette.h"
 #include "platform/pure/letterbox.h"
-#include "screen/palette.h"
 
 namespace tervok {
 

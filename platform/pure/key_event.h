@@ -1,6 +1,8 @@
 #pragma once
-// A key event of a window system, once its key is known by its make code,
-// into the bytes the program reads.
+// What a window system sends, as the program reads it: a key event, once its
+// key is known by its make code, into the bytes of the keyboard; and the
+// requests to close the program (the window's close, another file given to
+// the page), counted as they come.
 
 #include <cstdint>
 
@@ -22,6 +24,17 @@ inline void queueKeyEvent(KeyQueue& keys, std::uint8_t make, bool down, bool rep
     } else {
         keys.push(make);
     }
+}
+
+// Takes one of the close requests waiting: whether there was one. The program
+// takes them one at a time, so each one asks, where the skin has unsaved
+// paint, whether to save first.
+inline bool takeCloseRequest(int& waiting) {
+    if (waiting == 0) {
+        return false;
+    }
+    --waiting;
+    return true;
 }
 
 } // namespace tervok

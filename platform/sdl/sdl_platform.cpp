@@ -6,7 +6,6 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/pure/close_requests.h"
 #include "platform/pure/key_event.h"
 #include "platform/pure/key_table.h"
 #include "platform/pure/video_drivers.h"

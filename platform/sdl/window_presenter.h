@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "machine/frame.h"
+#include "machine/palette.h"
 #include "platform/pure/changed_rows.h"
 #include "platform/pure/frame_pixels.h"
 #include "platform/pure/letterbox.h"
-#include "screen/palette.h"
 
 struct SDL_Window;
 struct SDL_Surface;

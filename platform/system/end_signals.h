@@ -25,4 +25,10 @@ class EndSignals {
     struct sigaction previous_[Count] = {};
 };
 
+// The process's exit status: 128 + the number of the signal that ended the
+// program (0 for none), as a shell reports it, else the program's own status.
+inline int exitStatusAfter(int signal, int status) {
+    return signal != 0 ? 128 + signal : status;
+}
+
 } // namespace tervok

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/pure/close_requests.h"
 #include "platform/pure/key_event.h"
 #include "platform/pure/key_table.h"
 

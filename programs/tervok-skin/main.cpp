@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
         const int status = runSkinTool(argc, argv, output, runTervokForPaint);
         std::fputs(output.report.c_str(), stdout);
         std::fputs(output.error.c_str(), stderr);
-        const int signal = EndSignals::received();
-        return signal != 0 ? 128 + signal : status;
+        return exitStatusAfter(EndSignals::received(), status);
     } catch (const std::bad_alloc&) {
         std::fputs("tervok-skin: out of memory; no file was changed\n", stderr);
         return SkinToolFailure;

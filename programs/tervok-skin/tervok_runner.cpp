@@ -21,8 +21,7 @@ int runInWindow(const char* modelFile, const char* modelName) {
     const char* argv[] = {"tervok", modelFile, nullptr};
     const int status = runProgram(2, argv, *state, platform);
     // Ended by a signal: its status as a shell reports it, once the copy is gone.
-    const int signal = platform.endSignal();
-    return signal != 0 ? 128 + signal : status;
+    return exitStatusAfter(platform.endSignal(), status);
 }
 #else
 int runInWindow(const char*, const char*) {

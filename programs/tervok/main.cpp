@@ -19,7 +19,5 @@ int main(int argc, char** argv) {
     static ProgramState state;
     SdlPlatform platform(argc > 1 ? argv[1] : "");
     const int status = runProgram(argc, argv, state, platform);
-    // Ended by a signal: its status as a shell reports it, 128 + its number.
-    const int signal = platform.endSignal();
-    return signal != 0 ? 128 + signal : status;
+    return exitStatusAfter(platform.endSignal(), status);
 }

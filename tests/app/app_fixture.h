@@ -10,7 +10,7 @@
 
 #include "app/interaction_loop.h"
 #include "app/startup.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "tests/support/test_support.h"
 
 namespace tervok::testing {
@@ -21,7 +21,7 @@ class StartedProgram : public ::testing::Test {
     std::string path;
     std::vector<std::uint8_t> fileAtStart;
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
-    std::unique_ptr<HeadlessPlatform> platform = std::make_unique<HeadlessPlatform>();
+    std::unique_ptr<TestPlatform> platform = std::make_unique<TestPlatform>();
 
     void SetUp() override {
         fileAtStart = buildMdl(simpleModel());

@@ -23,14 +23,14 @@ class InteractionLoop : public StartedProgram {
 
     void SetUp() override {
         StartedProgram::SetUp();
-        platform->onPresent = [this](HeadlessPlatform& p) {
+        platform->onPresent = [this](TestPlatform& p) {
             presented.emplace_back(p.lastFrame, p.lastFrame + FrameBytes);
         };
     }
 
     // Bytes the keyboard sends while the save question waits, one per wait.
     void answerWith(std::vector<std::uint8_t> bytes) {
-        platform->onWait = [this, bytes, next = std::size_t{0}](HeadlessPlatform& p) mutable {
+        platform->onWait = [bytes, next = std::size_t{0}](TestPlatform& p) mutable {
             ASSERT_LT(next, bytes.size()) << "the question waited for more bytes";
             p.scanCode = bytes[next++];
         };
@@ -263,7 +263,7 @@ TEST_F(InteractionLoop, WhileTheQuestionWaitsOnlyYAndNAnswer) {
 
     // The pointer moves meanwhile, but the question does not poll it.
     auto feed = platform->onWait;
-    platform->onWait = [feed](HeadlessPlatform& p) {
+    platform->onWait = [feed](TestPlatform& p) {
         p.mouse = {2, 0, 0};
         feed(p);
     };
@@ -325,7 +325,7 @@ TEST_F(InteractionLoop, ClosingAsksToSaveOnlyWhileTheMarkIsOn) {
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.what);
         state = std::make_unique<ProgramState>();
-        platform = std::make_unique<HeadlessPlatform>();
+        platform = std::make_unique<TestPlatform>();
         SetUp();
         if (c.painted) {
             paintAStroke();
@@ -335,7 +335,7 @@ TEST_F(InteractionLoop, ClosingAsksToSaveOnlyWhileTheMarkIsOn) {
                 return false;
             };
         }
-        platform->onWait = [waits = c.waits, next = std::size_t{0}](HeadlessPlatform& p) mutable {
+        platform->onWait = [waits = c.waits, next = std::size_t{0}](TestPlatform& p) mutable {
             ASSERT_LT(next, waits.size()) << "the question waited for more";
             const int what = waits[next++];
             if (what == CloseAgain) {
@@ -368,7 +368,7 @@ TEST_F(InteractionLoop, ClosingAsksToSaveOnlyWhileTheMarkIsOn) {
 
 TEST_F(InteractionLoop, ARequestToEndEndsAtOnceWithoutAsking) {
     paintAStroke();
-    platform->onWait = [](HeadlessPlatform&) { FAIL() << "a question was asked"; };
+    platform->onWait = [](TestPlatform&) { FAIL() << "a question was asked"; };
     const long framesBefore = platform->framesPresented;
     platform->ended = true;
     platform->closeRequests = 1;
@@ -383,7 +383,7 @@ TEST_F(InteractionLoop, EscapeEndsAtOnceWithoutAskingOrPresenting) {
     paintAStroke();
     ASSERT_NE(skin(), skinAtStart());
     const long framesBefore = platform->framesPresented;
-    platform->onWait = [](HeadlessPlatform&) { FAIL() << "a question was asked"; };
+    platform->onWait = [](TestPlatform&) { FAIL() << "a question was asked"; };
 
     EXPECT_FALSE(pass(Scan::Escape));
     EXPECT_EQ(platform->framesPresented, framesBefore);

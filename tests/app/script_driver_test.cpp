@@ -10,6 +10,7 @@
 #include "app/interaction_loop.h"
 #include "app/startup.h"
 #include "screen/text.h"
+#include "tests/support/test_platform.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {
@@ -25,7 +26,7 @@ class ScriptedRun : public ::testing::Test {
     std::string path;
     std::vector<std::uint8_t> fileAtStart;
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
-    std::unique_ptr<HeadlessPlatform> platform = std::make_unique<HeadlessPlatform>();
+    std::unique_ptr<TestPlatform> platform = std::make_unique<TestPlatform>();
     std::map<std::string, Frame> shots;
     std::optional<ScriptError> failure;
 
@@ -38,14 +39,15 @@ class ScriptedRun : public ::testing::Test {
         ReplayScript script;
         ScriptError error;
         EXPECT_TRUE(parseReplayScript(text, script, error)) << error.message;
-        ScriptDriver driver(script, *platform,
-                            [this](const std::string& file, const std::uint8_t* frame) {
-                                if (file.starts_with("bad")) {
-                                    return false;
-                                }
-                                shots[file] = Frame(frame, frame + FrameBytes);
-                                return true;
-                            });
+        const auto keepShot = [this](const std::string& file, const std::uint8_t* frame,
+                                     const PaletteTable&) {
+            if (file.starts_with("bad")) {
+                return false;
+            }
+            shots[file] = Frame(frame, frame + FrameBytes);
+            return true;
+        };
+        ScriptDriver driver(script, *platform, keepShot);
         const char* argv[] = {"tervok", path.c_str()};
         const int status = runProgram(2, argv, *state, *platform);
         failure = driver.failure();
@@ -92,7 +94,7 @@ TEST_F(ScriptedRun, ARunEndsWithThePointerWhereTheLastPassHadIt) {
 
     // Seen by a pass, the same release commits the stroke.
     state = std::make_unique<ProgramState>();
-    platform = std::make_unique<HeadlessPlatform>();
+    platform = std::make_unique<TestPlatform>();
     EXPECT_EQ(run("mouse 2 2 1\npass\nmouse 8 2 1\npass\nmouse 8 2 0\npass\n"), 0);
     EXPECT_NE(skin(), skinAtStart());
 }
@@ -145,7 +147,7 @@ TEST_F(ScriptedRun, NAnswersNoAndAScriptEndingWhileItWaitsSavesNothing) {
     EXPECT_EQ(readBytes(path), fileAtStart);
 
     state = std::make_unique<ProgramState>();
-    platform = std::make_unique<HeadlessPlatform>();
+    platform = std::make_unique<TestPlatform>();
     EXPECT_EQ(run("mouse 2 2 1\npass\nmouse 8 2 0\npass\nkey 31\npass\nkey 1\n"), 0);
     EXPECT_FALSE(failure);
     EXPECT_EQ(readBytes(path), fileAtStart);

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/interaction_loop.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "screen/palette.h"
 #include "tests/support/test_support.h"
 
@@ -21,7 +21,7 @@ class Startup : public ::testing::Test {
   protected:
     TempDir dir;
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
-    std::unique_ptr<HeadlessPlatform> platform = std::make_unique<HeadlessPlatform>();
+    std::unique_ptr<TestPlatform> platform = std::make_unique<TestPlatform>();
 
     int run(const std::vector<std::string>& arguments,
             const WorkAreaSource& memory = SystemMemory) {
@@ -67,7 +67,7 @@ TEST_F(Startup, EveryStartUpFailureEndsWithMinusOneBeforeTheDisplayIsTouched) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         state = std::make_unique<ProgramState>();
-        platform = std::make_unique<HeadlessPlatform>();
+        platform = std::make_unique<TestPlatform>();
         EXPECT_EQ(run(c.arguments), FailureStatus);
         EXPECT_EQ(platform->consoleOutput, c.console);
         EXPECT_EQ(platform->keyWaits, c.keyWaits);
@@ -127,7 +127,7 @@ TEST_F(Startup, ARunGoesToGraphicsAndBackAndEndsWithZeroAfterEscape) {
     const std::vector<std::uint8_t> before = readBytes(path);
     int modeDuringRun = -1;
     bool keyboardDuringRun = false;
-    platform->onPresent = [&](HeadlessPlatform& p) {
+    platform->onPresent = [&](TestPlatform& p) {
         modeDuringRun = p.displayMode;
         keyboardDuringRun = p.keyboardInstalled;
         p.scanCode = Scan::Escape;

@@ -11,7 +11,7 @@
 
 #include "app/interaction_loop.h"
 #include "app/startup.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {
@@ -36,7 +36,7 @@ class Session {
         path_ = testing::writeFixture(dir, "mark.mdl", buildMdl(description));
         const char* argv[] = {"tervok", path_.c_str()};
         started_ = startUp(2, argv, *state_, *platform_);
-        platform_->onWait = [](HeadlessPlatform& p) { p.scanCode = Scan::Y; };
+        platform_->onWait = [](TestPlatform& p) { p.scanCode = Scan::Y; };
     }
     bool started() const { return started_; }
 
@@ -92,7 +92,7 @@ class Session {
 
     std::string path_;
     std::unique_ptr<ProgramState> state_ = std::make_unique<ProgramState>();
-    std::unique_ptr<HeadlessPlatform> platform_ = std::make_unique<HeadlessPlatform>();
+    std::unique_ptr<TestPlatform> platform_ = std::make_unique<TestPlatform>();
     bool started_ = false;
 };
 

@@ -13,7 +13,7 @@
 
 #include "app/program_state.h"
 #include "app/startup.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "platform/headless/replay_script.h"
 #include "platform/headless/script_driver.h"
 #include "tests/support/test_support.h"
@@ -69,11 +69,13 @@ inline ScriptedRun runScript(const Bytes& modelFile, const std::string& scriptTe
     }
     TempDir dir;
     const std::string path = writeFixture(dir, fileName, modelFile);
-    auto platform = std::make_unique<HeadlessPlatform>();
+    auto platform = std::make_unique<TestPlatform>();
     ScriptDriver driver(script, *platform,
-                        [](const std::string&, const std::uint8_t*) { return true; });
+                        [](const std::string&, const std::uint8_t*, const PaletteTable&) {
+                            return true;
+                        });
     ProgramState& state = *run.state;
-    platform->onPresent = [&run, &state](HeadlessPlatform& p) {
+    platform->onPresent = [&run, &state](TestPlatform& p) {
         run.presented.push_back({Bytes(p.lastFrame, p.lastFrame + FrameBytes), skinOf(state.model),
                                  state.paint.selectedColour, state.paint.strokeActive});
     };

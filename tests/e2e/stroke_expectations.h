@@ -13,8 +13,8 @@
 #include "model/model.h"
 #include "screen/mouse.h"
 #include "screen/overlays.h"
-#include "view/lines.h"
-#include "view/wireframe.h"
+#include "tests/view/plain_lines.h"
+#include "view/view_pipeline.h"
 
 namespace tervok::testing {
 
@@ -28,17 +28,12 @@ struct Stroke {
     std::uint8_t colour;
 };
 
-inline StrokeLine lineOf(const Stroke& stroke) {
-    return {stroke.x0 + 4, stroke.y0 + 4, stroke.x1 + 4, stroke.y1 + 4};
-}
-
-// 1 at each frame pixel the stroke's line sets, 0 elsewhere.
+// 1 at each frame pixel the stroke's line sets, 0 elsewhere: the line as its
+// plain reading draws it, not as the program does, so that a fault of the
+// program's line is not copied into what is expected of it.
 inline Bytes linePixels(const Stroke& stroke) {
-    Bytes mask(FrameBytes + HiddenRows * ScreenWidth, 0);
-    LineState line;
-    line.lineColour = 1;
-    drawStrokeLine(line, mask.data(), lineOf(stroke));
-    mask.resize(FrameBytes);
+    Bytes mask(FrameBytes, 0);
+    plain::drawLine(mask.data(), 1, stroke.x0 + 4, stroke.y0 + 4, stroke.x1 + 4, stroke.y1 + 4);
     return mask;
 }
 

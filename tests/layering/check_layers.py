@@ -13,8 +13,11 @@ The layers, from the bottom:
 A folder may include its own headers and those of the layers below it.
 Below app/, a layer asks the machine only for the parts it needs: the model
 its files, the view the frame's geometry, the screen also the input; the
-whole Platform is the program's. The platform's implementations never use
-app/, and among themselves only as IMPLEMENTATIONS says. A machine's own
+whole Platform is the program's. The platform's implementations take
+nothing of the view, the screen or the program: what they show and the
+palette they show it in come through the interfaces. Of the core they take
+only the model file's store and the names as the console prints them
+(PLATFORM_MODEL_PARTS), and among themselves only as IMPLEMENTATIONS says. A machine's own
 headers belong to the one implementation that stands for that machine, and
 to the tests that drive it. Every project include is named from the root
 ("view/lines.h"): never with "..", never relative to the including folder,
@@ -37,8 +40,12 @@ MACHINE_HEADERS = {
 MACHINE_PARTS = {
     "model": {"machine/files.h"},
     "view": {"machine/frame.h"},
-    "screen": {"machine/frame.h", "machine/input.h"},
+    "screen": {"machine/frame.h", "machine/input.h", "machine/palette.h"},
 }
+# The model's headers an implementation may include: the files hold the model
+# where its load found it, in the model's own store, and the messages of a
+# platform name files as every message of the program does.
+PLATFORM_MODEL_PARTS = {"model/model_image.h", "model/printable_text.h"}
 # The implementations each implementation may build on.
 IMPLEMENTATIONS = {
     "pure": set(),
@@ -77,8 +84,7 @@ def allowed(source, target) -> bool:
     if s in CORE and t in CORE:
         return CORE.index(t) <= CORE.index(s)
     if s == "platform":
-        return t in ("model", "view", "screen") or (
-            t == "platform" and t_in in IMPLEMENTATIONS.get(s_in, set()))
+        return t == "model" or (t == "platform" and t_in in IMPLEMENTATIONS.get(s_in, set()))
     if s == "tools":
         return t in CORE or t in ("platform", "tools")
     if s == "programs":
@@ -103,6 +109,8 @@ def include_problem(root, rel, source, kind, name):
     target = layer_of(name)
     if not allowed(source, target):
         return f"{describe(source)} may not include {describe(target)}"
+    if source[0] == "platform" and target[0] == "model" and name not in PLATFORM_MODEL_PARTS:
+        return f"platform may take of the model only {', '.join(sorted(PLATFORM_MODEL_PARTS))}"
     parts = MACHINE_PARTS.get(source[0])
     if target[0] == "machine" and parts is not None and name not in parts:
         return f"{source[0]} may ask the machine only for {', '.join(sorted(parts))}"

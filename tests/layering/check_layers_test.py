@@ -24,7 +24,9 @@ HEADERS = {"app/work_area.h": "", "app/startup.h": "", "view/lines.h": "", "scre
            "machine/frame.h": "", "platform/sdl/sdl_platform.h": "",
            "platform/system/files.h": "", "platform/pure/key_table.h": "",
            "tools/skin/skin_tool.h": "", "programs/tervok-skin/tervok_runner.h": "",
-           "machine/platform.h": "", "machine/files.h": "", "machine/input.h": ""}
+           "machine/platform.h": "", "machine/files.h": "", "machine/input.h": "",
+           "machine/palette.h": "", "screen/palette.h": "", "view/transform.h": "",
+           "model/model_image.h": "", "model/printable_text.h": "", "model/model_file.h": ""}
 
 
 class LayerCheck(unittest.TestCase):
@@ -57,6 +59,16 @@ class LayerCheck(unittest.TestCase):
              "screen may ask the machine only for machine/frame.h, machine/input.h"),
             ("view/v.cpp", '#include "machine/input.h"\n',
              "view may ask the machine only for machine/frame.h"),
+            # An implementation gets the palette through the display's upload,
+            # and takes nothing else of the core but the model's store and names.
+            ("platform/png/x.h", '#include "screen/palette.h"\n',
+             "platform/png may not include screen"),
+            ("platform/pure/x.h", '#include "screen/palette.h"\n',
+             "platform/pure may not include screen"),
+            ("platform/sdl/x.cpp", '#include "view/transform.h"\n',
+             "platform/sdl may not include view"),
+            ("platform/headless/x.cpp", '#include "model/model_file.h"\n',
+             "platform may take of the model only model/model_image.h, model/printable_text.h"),
         ]
         for name, text, reason in cases:
             with self.subTest(name=name):
@@ -72,7 +84,10 @@ class LayerCheck(unittest.TestCase):
             "model/file.cpp": '#include "machine/files.h"\n',
             "screen/mouse.h": '#include "machine/input.h"\n#include "machine/frame.h"\n',
             "view/lines.cpp": '#include "machine/frame.h"\n#include <cstdint>\n',
-            "platform/sdl/sdl_platform.cpp": '#include <SDL2/SDL.h>\n#include "screen/text.h"\n',
+            "platform/sdl/sdl_platform.cpp": '#include <SDL2/SDL.h>\n#include "machine/palette.h"\n',
+            "platform/system/x.h": '#include "model/model_image.h"\n',
+            "platform/headless/x.cpp": '#include "model/printable_text.h"\n',
+            "screen/palette.h": '#include "machine/palette.h"\n',
             "programs/tervok/main.cpp": '#include "platform/sdl/sdl_platform.h"\n',
             "programs/tervok-skin/main.cpp": '#include "tools/skin/skin_tool.h"\n'
                                              '#include "programs/tervok-skin/tervok_runner.h"\n',

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/model/model_fixture.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "platform/system/file_calls.h"
 #include "tests/support/test_support.h"
 
@@ -84,7 +84,7 @@ class ModelFileTest : public ::testing::Test {
     }
 
     TempDir dir;
-    HeadlessPlatform platform;
+    TestPlatform platform;
     std::unique_ptr<ModelImage> image = std::make_unique<ModelImage>();
 };
 
@@ -186,7 +186,7 @@ TEST_F(ModelFileTest, SaveCreatesAFileRemovedSinceTheLoad) {
 
 // A failed save: its message and reason, the original byte for byte, nothing
 // left behind.
-void expectFailedSave(const ModelImage& image, HeadlessPlatform& platform,
+void expectFailedSave(const ModelImage& image, TestPlatform& platform,
                       const std::vector<std::uint8_t>& original, const std::string& folder,
                       const std::string& reason, const char* what) {
     platform.consoleOutput.clear();

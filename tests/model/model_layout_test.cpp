@@ -41,8 +41,8 @@ TEST(ComputeModelLayout, LargeCountsNeedSixtyFourBits) {
 }
 
 TEST(ComputeModelLayout, CountsPastSixtyFourBitsStickFarPastAnyFile) {
-    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
-    const ModelHeader h = counts(most, most, most, most, most);
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    const ModelHeader h = counts(Most, Most, Most, Most, Most);
     const ModelLayout layout = computeModelLayout(h);
     EXPECT_EQ(layout.skinVertices, std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(firstFrameEnd(layout, h), std::numeric_limits<std::int64_t>::max());

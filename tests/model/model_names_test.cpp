@@ -22,7 +22,7 @@
 #include "model/model_file.h"
 #include "tests/support/print_load.h"
 #include "tests/model/model_fixture.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {
@@ -121,7 +121,7 @@ TEST(ModelNames, EachOneThatIsNoRegularFileIsRefusedAtOnceWithItsReason) {
         const std::vector<std::string> before = entriesOf(dir.path());
         auto image = std::make_unique<ModelImage>();
         testing::setFileName(*image, path);
-        HeadlessPlatform platform;
+        TestPlatform platform;
         image->bytes[0] = 0x5A;
         {
             HangGuard guard(5);
@@ -152,7 +152,7 @@ TEST(ModelNames, ANamedPipeWithAWriterBehindItIsRefusedAndStaysAPipe) {
     ASSERT_EQ(::write(writer, "IDPO", 4), 4);
     auto image = std::make_unique<ModelImage>();
     testing::setFileName(*image, path);
-    HeadlessPlatform platform;
+    TestPlatform platform;
     {
         HangGuard guard(5);
         EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::NotFound);

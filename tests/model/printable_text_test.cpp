@@ -12,7 +12,7 @@
 #include "model/model_file.h"
 #include "tests/support/print_load.h"
 #include "tests/model/model_fixture.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 
 namespace tervok {
 namespace {
@@ -52,7 +52,7 @@ TEST(Printable, StopsShortOfAnEscapeThatWouldNotFit) {
 TEST(Printable, KeepsTheProgramsMessagesOneLineEach) {
     auto image = std::make_unique<ModelImage>();
     testing::setFileName(*image, "/nonexistent/no\nsuch\x1b[2J.mdl");
-    HeadlessPlatform platform;
+    TestPlatform platform;
     EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::NotFound);
     image->modelFileSize = 1;
     EXPECT_FALSE(testing::saveAndPrint(*image, platform));

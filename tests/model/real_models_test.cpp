@@ -11,7 +11,7 @@
 #include "model/model_file.h"
 #include "tests/support/print_load.h"
 #include "tests/model/model_fixture.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {
@@ -46,7 +46,7 @@ TEST(RealModels, OpenableFilesLoadPassTheChecksAndSaveBackWhole) {
         const std::string copy = testing::writeFixture(dir, f.name, bytes);
         auto model = std::make_unique<Model>();
         testing::setFileName(model->image, copy);
-        HeadlessPlatform platform;
+        TestPlatform platform;
 
         ASSERT_EQ(testing::loadAndPrint(model->image, platform), LoadOutcome::Loaded) << f.name;
         parseModelHeader(model->image, model->header);
@@ -95,7 +95,7 @@ TEST(RealModels, OthersAreRefusedWithTheirReasons) {
         const std::vector<std::uint8_t> before = readBytes(path);
         auto model = std::make_unique<Model>();
         testing::setFileName(model->image, path);
-        HeadlessPlatform platform;
+        TestPlatform platform;
         ASSERT_EQ(testing::loadAndPrint(model->image, platform), f.load) << f.name;
         std::string said = platform.consoleOutput;
         if (f.load == LoadOutcome::Loaded) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/work_area.h"
+#include "screen/palette.h"
 
 namespace tervok {
 namespace {

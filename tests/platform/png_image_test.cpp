@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include "app/work_area.h"
+#include "screen/palette.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {

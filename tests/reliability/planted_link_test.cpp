@@ -19,7 +19,7 @@
 
 #include "model/model_file.h"
 #include "tests/support/print_load.h"
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {
@@ -89,7 +89,7 @@ void expectLinkReplaced(Planter planter) {
 
     auto image = std::make_unique<ModelImage>();
     nameImage(*image, model);
-    HeadlessPlatform platform;
+    TestPlatform platform;
     ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);
     image->bytes[100] ^= 0xFF;
     ASSERT_TRUE(planter.asOtherUser ? plantLinkAsOtherUser(shared, secret, planter)
@@ -144,7 +144,7 @@ TEST(LongPath, OfFourThousandAndNinetyFourBytesLoadsAndSaves) {
     ASSERT_TRUE(writeBytes(path, bytes));
     auto image = std::make_unique<ModelImage>();
     nameImage(*image, path);
-    HeadlessPlatform platform;
+    TestPlatform platform;
     ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded) << platform.consoleOutput;
     image->bytes[200] ^= 0xFF;
     ASSERT_TRUE(testing::saveAndPrint(*image, platform)) << platform.consoleOutput;

@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_platform.h"
+#include "tests/support/test_platform.h"
 #include "screen/painting.h"
 
 namespace tervok {
 namespace {
 
 TEST(PollMouse, StoresOneReadingAndTheOffsetFromTheCentre) {
-    HeadlessPlatform platform;
+    TestPlatform platform;
     platform.mouse = {2, 300, 20};
     MouseState mouse;
-    PaintState paint;
-    pollMouse(mouse, paint, platform);
+    pollMouse(mouse, platform);
     EXPECT_EQ(platform.mouseReads, 1);
     EXPECT_EQ(mouse.buttons, 2);
     EXPECT_EQ(mouse.x, 300);
@@ -22,7 +21,7 @@ TEST(PollMouse, StoresOneReadingAndTheOffsetFromTheCentre) {
     EXPECT_EQ(mouse.dy, -80);
 
     platform.mouse = {0, 0, 199};
-    pollMouse(mouse, paint, platform);
+    pollMouse(mouse, platform);
     EXPECT_EQ(platform.mouseReads, 2);
     EXPECT_EQ(mouse.dx, -160);
     EXPECT_EQ(mouse.dy, 99);
@@ -46,14 +45,15 @@ constexpr PickCase PickCases[] = {
     {0, 100, 195, false}, {1, 100, 100, false},
 };
 
-TEST(PollMouse, PicksAColourOnlyInTheStrip) {
+TEST(PickColour, OnlyInTheStripWithTheLeftButtonAlone) {
     for (const PickCase& c : PickCases) {
-        HeadlessPlatform platform;
+        TestPlatform platform;
         platform.mouse = {c.buttons, c.x, c.y};
         MouseState mouse;
         PaintState paint;
         paint.selectedColour = 7;
-        pollMouse(mouse, paint, platform);
+        pollMouse(mouse, platform);
+        pickColour(paint, mouse);
         EXPECT_EQ(paint.selectedColour, c.picks ? c.x : 7)
             << "buttons " << c.buttons << " at (" << c.x << ", " << c.y << ")";
     }

@@ -136,9 +136,9 @@ class ScriptWriter {
         } else if (roll <= 46) {
             bothButtons();
         } else if (roll <= 66) {
-            held(heldKeys[random_.between(0, 5)]);
+            held(HeldKeys[random_.between(0, 5)]);
         } else if (roll <= 78) {
-            toggle(toggleKeys[random_.between(0, 2)]);
+            toggle(ToggleKeys[random_.between(0, 2)]);
         } else if (roll <= 79) {
             question(random_.chance(50));
         } else if (roll <= 85) {
@@ -215,7 +215,7 @@ class ScriptWriter {
             if (random_.chance(50)) {
                 mouse(random_.between(0, 319), random_.between(0, 199), random_.between(0, 3));
             } else {
-                line("key %d", notAnswers[random_.between(0, 4)]);
+                line("key %d", NotAnswers[random_.between(0, 4)]);
             }
         }
         line("key %d", yes ? Key::Y : Key::N);
@@ -242,10 +242,10 @@ class ScriptWriter {
         passes(count);
     }
 
-    static constexpr int heldKeys[6] = {Key::Up,    Key::Down,   Key::Left,
+    static constexpr int HeldKeys[6] = {Key::Up,    Key::Down,   Key::Left,
                                         Key::Right, Key::Equals, Key::Minus};
-    static constexpr int toggleKeys[3] = {Key::U, Key::F1, Key::F2};
-    static constexpr int notAnswers[5] = {Key::Escape, Key::S, Key::U, Key::U | Key::Release,
+    static constexpr int ToggleKeys[3] = {Key::U, Key::F1, Key::F2};
+    static constexpr int NotAnswers[5] = {Key::Escape, Key::S, Key::U, Key::U | Key::Release,
                                           Key::F2};
 
     const SoakPlan& plan_;

@@ -1,7 +1,7 @@
 // The textured model: transform, triangle list, back-face and near tests,
 // and the texels that reach the frame.
 
-#include "view/textured_model.h"
+#include "view/view_pipeline.h"
 
 #include <memory>
 #include <string>

@@ -14,7 +14,7 @@
 #include "app/work_area.h"
 #include "tests/view/plain_lines.h"
 #include "tests/view/real_models.h"
-#include "view/wireframe.h"
+#include "view/view_pipeline.h"
 #include "tests/view/view_fixtures.h"
 
 namespace tervok {

@@ -1,6 +1,6 @@
 // The wireframe edges, the vertex dots and the skin-vertex dots.
 
-#include "view/wireframe.h"
+#include "view/view_pipeline.h"
 
 #include <memory>
 #include <set>

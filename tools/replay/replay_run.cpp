@@ -41,7 +41,6 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
     }
 
     auto platform = std::make_unique<HeadlessPlatform>();
-    platform->echoConsole = true;
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = shownName;
     ScriptDriver driver(script, *platform, writeShotFile);

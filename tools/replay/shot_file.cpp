@@ -5,7 +5,6 @@
 #include "app/work_area.h"
 #include "platform/png/png_image.h"
 #include "platform/system/output_file.h"
-#include "screen/palette.h"
 
 namespace tervok {
 namespace {
@@ -16,9 +15,10 @@ bool endsWithPng(const std::string& file) {
 
 } // namespace
 
-bool writeShotFile(const std::string& file, const std::uint8_t* frame) {
+bool writeShotFile(const std::string& file, const std::uint8_t* frame,
+                   const PaletteTable& palette) {
     if (endsWithPng(file)) {
-        return writeIndexedPng(file.c_str(), frame, ScreenWidth, ScreenHeight, Palette);
+        return writeIndexedPng(file.c_str(), frame, ScreenWidth, ScreenHeight, palette);
     }
     std::string reason;
     return writeOutputFile(file.c_str(), frame, FrameBytes, reason);
