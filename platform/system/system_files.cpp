@@ -33,7 +33,18 @@ bool SystemFiles::holdModel(const char* name, const struct stat& opened) {
     }
     std::strcpy(modelName_, name);
     modelAsLoaded_ = {keptFrom(opened), true, opened.st_dev, opened.st_ino};
+    knowModel(opened);
     return true;
+}
+
+void SystemFiles::knowModel(const struct stat& info) {
+    known_ = info;
+}
+
+bool SystemFiles::knownAsIs(const struct stat& entry) const {
+    return entry.st_dev == known_.st_dev && entry.st_ino == known_.st_ino &&
+           entry.st_size == known_.st_size && entry.st_mtim.tv_sec == known_.st_mtim.tv_sec &&
+           entry.st_mtim.tv_nsec == known_.st_mtim.tv_nsec;
 }
 
 ReadResult SystemFiles::readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
@@ -58,7 +69,52 @@ bool SystemFiles::writeModel(const char* name, const std::uint8_t* data, std::si
     if (!model_.held() || std::strcmp(name, modelName_) != 0) {
         return replaceFile(name, data, size);
     }
-    return replaceAt(calls, model_, modelAsLoaded_, data, size, problem_);
+    struct stat written = {};
+    if (!replaceAt(calls, model_, modelAsLoaded_, data, size, problem_, &written)) {
+        return false;
+    }
+    knowModel(written);
+    return true;
+}
+
+ModelNow SystemFiles::readModelNow(std::uint8_t* dest, std::size_t capacity,
+                                   std::size_t& bytesRead) {
+    bytesRead = 0;
+    // A folder gone: the write that follows refuses, saying why.
+    FileProblem ignored;
+    if (!model_.held() || !model_.keepFolderInPlace(ignored)) {
+        return ModelNow::Unknown;
+    }
+    struct stat entry;
+    if (::fstatat(model_.folder(), model_.finalName(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? ModelNow::Gone : ModelNow::Unknown;
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        return ModelNow::Gone;
+    }
+    if (!S_ISREG(entry.st_mode)) {
+        return ModelNow::Unknown;
+    }
+    if (knownAsIs(entry)) {
+        return ModelNow::AsKnown;
+    }
+    // Another file that has another name as well (a hard link put there)
+    // keeps its bytes under that name: it is no rewrite of the model.
+    if (entry.st_nlink > 1 && entry.st_ino != known_.st_ino) {
+        return ModelNow::Gone;
+    }
+    struct stat opened;
+    FileProblem problem;
+    switch (readWholeFileAt(model_.folder(), model_.finalName(), dest, capacity, bytesRead,
+                            problem, opened)) {
+    case ReadResult::Ok:
+        return ModelNow::Read;
+    case ReadResult::TooLarge:
+        return ModelNow::TooLarge;
+    case ReadResult::CannotOpen:
+        break;
+    }
+    return ModelNow::Unknown;
 }
 
 } // namespace tervok
