@@ -62,6 +62,12 @@ bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loade
                const std::uint8_t* data, std::size_t size, FileProblem& problem,
                struct stat* written = nullptr);
 
+// A new file of that name in the folder, never one that is there: written,
+// synced and closed, or removed again on failure (errno EEXIST where the
+// name was taken).
+bool writeNewFileAt(const FileCalls& calls, int folder, const char* name,
+                    const std::uint8_t* data, std::size_t size, FileProblem& problem);
+
 // replaceFileSafely with the given calls.
 bool replaceFileWith(const FileCalls& calls, const char* name, const std::uint8_t* data,
                      std::size_t size, FileProblem& problem);

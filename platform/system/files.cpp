@@ -293,6 +293,27 @@ bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loade
     return true;
 }
 
+bool writeNewFileAt(const FileCalls& calls, int folder, const char* name,
+                    const std::uint8_t* data, std::size_t size, FileProblem& problem) {
+    const int fd =
+        ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        problem.setFailed("cannot create ", name, error);
+        errno = error;
+        return false;
+    }
+    bool ok = writeFully(calls, fd, data, size) && calls.sync(fd) == 0;
+    const int error = errno;
+    ok = calls.close(fd) == 0 && ok;
+    if (!ok) {
+        problem.setFailed("cannot write ", name, error != 0 ? error : errno);
+        calls.remove(folder, name);
+        errno = 0;
+    }
+    return ok;
+}
+
 bool replaceFileWith(const FileCalls& calls, const char* name, const std::uint8_t* data,
                      std::size_t size, FileProblem& problem) {
     FilePlace place;

@@ -1,8 +1,12 @@
 #include "platform/system/system_files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <climits>
+#include <strings.h>
+#include <sys/stat.h>
 
 #include "platform/system/files.h"
 
@@ -75,6 +79,62 @@ bool SystemFiles::writeModel(const char* name, const std::uint8_t* data, std::si
     }
     knowModel(written);
     return true;
+}
+
+ReadResult SystemFiles::readModel(const char* name, std::size_t limit,
+                                  std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    struct stat info;
+    const std::size_t size =
+        ::stat(name, &info) == 0 && S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0;
+    if (size > limit) {
+        problem_.set("%zu bytes, more than the %zu that are read", size, limit);
+        return ReadResult::TooLarge;
+    }
+    // Room for what the size said; a file that grew since is refused.
+    bytes.assign(size > 0 ? size : 1, 0);
+    std::size_t got = 0;
+    const ReadResult result = readModel(name, bytes.data(), size, got);
+    if (result == ReadResult::TooLarge) {
+        problem_.set("it grew while it was read");
+    }
+    bytes.resize(result == ReadResult::Ok ? got : 0);
+    return result;
+}
+
+bool SystemFiles::keepBesideModel(const std::uint8_t* data, std::size_t size,
+                                  std::string& keptName) {
+    if (!model_.held()) {
+        problem_.set("the model's place is not held");
+        return false;
+    }
+    const char* name = model_.finalName();
+    const std::size_t length = std::strlen(name);
+    const bool mdl = length > 4 && ::strcasecmp(name + length - 4, ".mdl") == 0;
+    const int stem = static_cast<int>(mdl ? length - 4 : length);
+    const char* ending = mdl ? name + length - 4 : "";
+    const char* folder = std::strcmp(model_.folderShown(), "./") == 0 ? "" : model_.folderShown();
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        char number[8] = "";
+        if (attempt > 1) {
+            std::snprintf(number, sizeof number, "-%d", attempt);
+        }
+        char kept[NAME_MAX + 1];
+        const int made = std::snprintf(kept, sizeof kept, "%.*s.painted%s%s", stem, name, number,
+                                       ending);
+        if (made < 0 || std::size_t(made) >= sizeof kept) {
+            problem_.set("%s", std::strerror(ENAMETOOLONG));
+            return false;
+        }
+        if (writeNewFileAt(calls, model_.folder(), kept, data, size, problem_)) {
+            keptName = std::string(folder) + kept;
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
 }
 
 ModelNow SystemFiles::readModelNow(std::uint8_t* dest, std::size_t capacity,

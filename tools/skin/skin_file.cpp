@@ -110,6 +110,16 @@ bool loadSkinFile(const char* name, SkinFile& file, std::string& error) {
     return findSkins(file, error);
 }
 
+bool loadSkinFile(const char* name, SystemFiles& held, SkinFile& file, std::string& error) {
+    file.name = name;
+    file.shown = shownName(name);
+    if (held.readModel(name, LargestSkinFile, file.bytes) != ReadResult::Ok) {
+        error = refusal(file, held.problem()[0] != '\0' ? held.problem() : "it cannot be read");
+        return false;
+    }
+    return findSkins(file, error);
+}
+
 bool checkMesh(const SkinFile& file, std::string& error) {
     const ModelHeader& h = file.header;
     if (h.Numverts < 0 || h.Numtris < 0) {

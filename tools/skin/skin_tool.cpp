@@ -165,7 +165,15 @@ bool asksForHelp(int argc, const char* const* argv) {
 } // namespace
 
 bool loadSkinTarget(const SkinCommand& command, SkinTarget& target, std::string& error) {
+    target.address = command.address;
     return loadSkinFile(command.modelName, target.file, error) &&
+           findSkinPicture(target.file, command.address, target.picture, error);
+}
+
+bool loadSkinTarget(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+                    std::string& error) {
+    target.address = command.address;
+    return loadSkinFile(command.modelName, held, target.file, error) &&
            findSkinPicture(target.file, command.address, target.picture, error);
 }
 
