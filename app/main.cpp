@@ -3,8 +3,10 @@
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/system/write_signals.h"
 
 int main(int argc, char** argv) {
+    tervok::letFailedWritesFail();
     // Static, like the stores it holds: the model image alone is 400 KB.
     static tervok::ProgramState state;
     tervok::SdlPlatform platform(argc > 1 ? argv[1] : "");

@@ -7,12 +7,12 @@
 #include <cstdio>
 
 #include "app/startup.h"
-#include "platform/system/output_file.h"
+#include "platform/system/write_signals.h"
 #include "tools/replay/replay_run.h"
 
 int main(int argc, char** argv) {
     using namespace tervok;
-    letOverlongWritesFail();
+    letFailedWritesFail();
     if (argc != 3) {
         std::fputs("Usage: tervok-replay MODEL SCRIPT\n", stderr);
         return FailureStatus;
