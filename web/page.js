@@ -101,9 +101,16 @@ const page = (() => {
   // ---- The pointer, in the stage's pixels; the program maps it through the
   // letterbox. Mouse events rather than pointer events: each button's press
   // and release comes as its own event even while another is held.
+  let lastPoint = [0, 0];
   function stagePoint(event) {
     const box = stage.getBoundingClientRect();
-    return [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+    lastPoint = [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+    return lastPoint;
+  }
+  // A button released over another window never comes here: on the loss of
+  // the focus every button is up, where the pointer was last seen.
+  function releaseButtons() {
+    if (running) for (const bit of [1, 2]) events.push([ButtonUp, bit, ...lastPoint]);
   }
   const buttonBit = (event) => (event.button === 0 ? 1 : event.button === 2 ? 2 : 0);
 
@@ -312,6 +319,7 @@ const page = (() => {
   window.addEventListener("mousemove", onMouseMove);
   stage.addEventListener("mousedown", (event) => onMouseButton(ButtonDown, event));
   window.addEventListener("mouseup", (event) => onMouseButton(ButtonUp, event));
+  window.addEventListener("blur", releaseButtons);
   stage.addEventListener("contextmenu", (event) => event.preventDefault());
   new ResizeObserver(() => running && sendStageSize()).observe(stage);
   document.querySelectorAll("button.open").forEach((b) => b.addEventListener("click",
