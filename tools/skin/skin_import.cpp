@@ -8,6 +8,7 @@
 #include "screen/palette.h"
 #include "tools/skin/skin_colours.h"
 #include "tools/skin/skin_command.h"
+#include "tools/skin/skin_map.h"
 #include "tools/skin/skin_map_mark.h"
 #include "tools/skin/skin_write_back.h"
 #include "tools/skin/text_format.h"
@@ -103,6 +104,16 @@ bool putImageIntoSkin(SkinTarget& target, const ImageSource& source, bool noFull
         return false;
     }
     std::uint8_t* pixels = target.file.bytes.data() + target.picture.offset;
+    // The colours nearest each pixel, as a map's own lines would come back.
+    std::vector<std::uint8_t> nearest(pixels, pixels + target.file.pictureBytes);
+    imageToSkinPixels(image, false, Palette, nearest.data());
+    if (showsSkinMapLines(target.file, target.picture.offset, nearest.data())) {
+        error = format("%s shows the lines of this skin's map (tervok-skin mesh): imported, they "
+                       "would be painted into the skin; paint over an exported skin and import "
+                       "that\n",
+                       shownName(source.name).c_str());
+        return false;
+    }
     changes = imageToSkinPixels(image, noFullbright, Palette, pixels);
     return true;
 }
