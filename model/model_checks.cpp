@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "model/model_file.h"
+#include "model/model_identifier.h"
 #include "model/model_layout.h"
 #include "model/printable_text.h"
 #include "model/records.h"
@@ -134,10 +135,18 @@ const char* checkTriangles(const Model& model, const ModelLayout& layout, Refusa
     return nullptr;
 }
 
-} // namespace
+// A refused file that does not start as a model does is refused as none.
+const char* refuseAsNoModel(const Model& model, const char* refused, Refusal& refusal) {
+    const std::uint8_t* bytes = model.image.bytes;
+    if (refused == nullptr ||
+        !startsOtherwise(bytes, static_cast<std::size_t>(model.image.modelFileSize))) {
+        return refused;
+    }
+    char reason[96];
+    return refuse(refusal, "%s\n", notAModelReason(bytes, reason, sizeof reason));
+}
 
-const char* checkModel(const Model& model, char* message, std::size_t messageSize) {
-    Refusal refusal{model.image.modelFileName, message, messageSize};
+const char* findRefusal(const Model& model, Refusal& refusal) {
     // Each check reads only bytes that the checks before it have shown to lie
     // inside the file.
     if (const char* refused = checkHeaderLength(model, refusal)) {
@@ -158,6 +167,13 @@ const char* checkModel(const Model& model, char* message, std::size_t messageSiz
         return refused;
     }
     return checkTriangles(model, layout, refusal);
+}
+
+} // namespace
+
+const char* checkModel(const Model& model, char* message, std::size_t messageSize) {
+    Refusal refusal{model.image.modelFileName, message, messageSize};
+    return refuseAsNoModel(model, findRefusal(model, refusal), refusal);
 }
 
 } // namespace tervok

@@ -145,9 +145,11 @@ const page = (() => {
 
   // The window's title: the file's name, "*" while the skin has unsaved
   // paint, and the outcome of the last save until the skin next changes.
+  // The name comes from the program, escaped as its console lines are.
+  let shownName = "";
   function showTitle() {
     document.title = current && running ?
-      "tervok - " + current.name + (unsaved ? "*" : "") + outcome : "tervok";
+      "tervok - " + shownName + (unsaved ? "*" : "") + outcome : "tervok";
   }
 
   // ---- Runs: each file the user gives starts the program anew on it. A run
@@ -166,6 +168,7 @@ const page = (() => {
   function runPending() {
     current = pending;
     pending = null;
+    shownName = "";
     running = true;
     unsaved = false;
     outcome = "";
@@ -194,7 +197,7 @@ const page = (() => {
     }
     showTitle();
     endedText.textContent = status === 0 ? "tervok has ended." :
-      "tervok could not open " + current.name + ".";
+      "tervok could not open " + shownName + ".";
     ended.style.display = "flex";
   }
 
@@ -274,6 +277,10 @@ const page = (() => {
     nextKey: () => new Promise((wake) => keyWaiters.push(wake)),
     fileNamed: (name) => (current && name === current.name ? current.bytes : null),
     writeFile,
+    showName(shown) {
+      shownName = shown;
+      showTitle();
+    },
     showCanvas(shown) {
       canvas.style.display = shown ? "block" : "none";
     },
