@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 #include "model/model_file.h"
 #include "model/model_identifier.h"
@@ -90,6 +91,14 @@ const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
 const char* checkLength(const Model& model, const ModelLayout& layout, Refusal& refusal) {
     const std::int64_t fileSize = model.image.modelFileSize;
     const std::int64_t needed = firstFrameEnd(layout, model.header);
+    // A sum stopped at the 64-bit limit is no number to act on: the counts are.
+    if (needed == std::numeric_limits<std::int64_t>::max()) {
+        const ModelHeader& h = model.header;
+        return refuse(refusal,
+                      "%" PRId64 " bytes, far shorter than its header describes (%d skins of "
+                      "%dx%d)\n",
+                      fileSize, h.Numskins, h.Skinwidth, h.Skinheight);
+    }
     if (needed > fileSize) {
         return refuse(refusal,
                       "%" PRId64 " bytes, shorter than the %" PRId64 " its header describes\n",
