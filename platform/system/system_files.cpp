@@ -1,10 +1,10 @@
 #include "platform/system/system_files.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <climits>
 #include <strings.h>
 #include <sys/stat.h>
 
