@@ -46,7 +46,11 @@ constexpr char HelpText[] =
     "\n"
     "Every file is written as tervok saves a model: a new file beside it,\n"
     "synced, then renamed over it. On any error one line says what went wrong,\n"
-    "the files are left as they were, and the exit status is 255 (-1).\n";
+    "the files are left as they were, and the exit status is 255 (-1).\n"
+    "import and paint write into the place they read MODEL from. What another\n"
+    "program wrote to MODEL meanwhile is kept where the layout and the skin's\n"
+    "own pixels are as read; otherwise import refuses, and paint leaves MODEL\n"
+    "as it is and keeps the painted model beside it as MODEL.painted.mdl.\n";
 
 constexpr char UsageLine[] =
     "Usage: tervok-skin export|import|mesh|info|paint MODEL ... (--help tells more)\n";
