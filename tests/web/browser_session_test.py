@@ -513,6 +513,32 @@ def test_invisible_characters_in_the_name(session, sample):
     print("a name with U+202E: titled %r" % session.driver.title)
 
 
+def test_focus_loss_releases_the_buttons(session, sample):
+    """The right button held spins the model; the page losing the focus (the
+    release then goes to another window) ends the spin at once."""
+    with open(sample, "rb") as f:
+        data = list(f.read())
+    session.js("page.start('focus.mdl', new Uint8Array(arguments[0]), null)", data)
+    session.wait_running("focus.mdl")
+    canvas = "return document.getElementById('screen').toDataURL('image/png')"
+
+    def changing():
+        first = session.js(canvas)
+        time.sleep(0.3)
+        return session.js(canvas) != first
+
+    session.move(300, 20)
+    session.button(MouseButton.RIGHT, 2, True)
+    if not changing():
+        raise Failure("the right button held does not spin the model")
+    session.js("window.dispatchEvent(new Event('blur'))")
+    time.sleep(0.3)
+    if changing():
+        raise Failure("the model still spins after the page lost the focus")
+    session.button(MouseButton.RIGHT, 2, False)
+    print("the focus lost with the right button held: the spin ends")
+
+
 def main():
     site, replay, check, sample, outdir = map(os.path.abspath, sys.argv[1:6])
     for tool in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
@@ -539,6 +565,7 @@ def main():
         test_refused_write_and_close(session, sample)
         test_refusals(session, replay, sample)
         test_invisible_characters_in_the_name(session, sample)
+        test_focus_loss_releases_the_buttons(session, sample)
         print("PASSED")
         return 0
     except (Failure, WebDriverException, subprocess.SubprocessError, OSError) as error:
