@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "model/model_image.h"
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace tervok {
 

@@ -181,7 +181,7 @@ const char* findRefusal(const Model& model, Refusal& refusal) {
 } // namespace
 
 const char* checkModel(const Model& model, char* message, std::size_t messageSize) {
-    Refusal refusal{model.image.modelFileName, message, messageSize};
+    Refusal refusal{nameToShow(model.image), message, messageSize};
     return refuseAsNoModel(model, findRefusal(model, refusal), refusal);
 }
 

@@ -47,7 +47,7 @@ LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message
     message.line[0] = message.reason[0] = '\0';
     std::size_t bytesRead = 0;
     char name[PrintableNameBytes];
-    printable(image.modelFileName, name, sizeof name);
+    printable(nameToShow(image), name, sizeof name);
     switch (files.readModel(image.modelFileName, image.bytes, ModelStoreBytes, bytesRead)) {
     case ReadResult::CannotOpen:
         formatWithReason(message, "Cannot find ", name, files.fileProblem());
@@ -68,7 +68,7 @@ LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message
 SaveResult saveModelFile(const ModelImage& image, ModelOnDisk& disk, PaintedSpan painted,
                          Files& files, ModelMessage& message) {
     char name[PrintableNameBytes];
-    printable(image.modelFileName, name, sizeof name);
+    printable(nameToShow(image), name, sizeof name);
     std::size_t foundSize = 0;
     const ModelNow found = files.readModelNow(disk.found, ModelStoreBytes, foundSize);
     std::size_t writeSize = 0;

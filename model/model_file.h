@@ -6,7 +6,7 @@
 #include "model/disk_change.h"
 #include "model/model_image.h"
 #include "model/printable_text.h"
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace tervok {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/model_image.h"
-#include "platform/files.h"
+#include "machine/files.h"
 #include "platform/system/file_calls.h"
 
 namespace tervok {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model_file.h"
-#include "platform/scan_codes.h"
+#include "machine/scan_codes.h"
 #include "tests/app/app_fixture.h"
 
 namespace tervok {
