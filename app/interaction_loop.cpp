@@ -118,13 +118,18 @@ void drawModel(ProgramState& state) {
     }
 }
 
-// Writes the image over the file; on success the file holds the shown skin.
-// The console says how it went, and the window shows it.
+// Writes the paint into the file; on success the file holds the shown skin.
+// The console says how it went, and the window shows it. A save refused for
+// another program's change keeps the paint; S then Y again replaces it.
 bool save(ProgramState& state, Platform& platform) {
     ModelMessage message;
-    const bool saved = saveModelFile(state.model.image, platform, message);
+    const SaveResult result = saveModelFile(state.model.image, state.disk,
+                                            paintableSpan(state.model), platform, message);
     printMessage(platform, message);
-    platform.showSaveOutcome(saved, saved ? "" : platform.fileProblem());
+    const bool saved = savedToDisk(result);
+    const char* reason = result == SaveResult::ChangedOnDisk ? ChangedOnDiskReason
+                                                             : platform.fileProblem();
+    platform.showSaveOutcome(saved, saved ? "" : reason);
     if (!saved) {
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include "app/saved_skin.h"
 #include "app/work_area.h"
+#include "model/disk_change.h"
 #include "model/model.h"
 #include "screen/frame_buffers.h"
 #include "screen/mouse.h"
@@ -32,6 +33,7 @@ struct ProgramState {
     MouseState mouse;
     LoopState loop;
     SavedSkin savedSkin; // the shown skin as last read or saved
+    ModelOnDisk disk;    // the file as last read or saved, to see another program's writes
 
     BaseVertex* baseVertexStore() { return workArea->baseVertexStore; }
 };

@@ -28,4 +28,8 @@ bool differsFromSaved(const SavedSkin& saved, const Model& model) {
     return bytes > 0 && std::memcmp(saved.pixels, model.skinPixels(), bytes) != 0;
 }
 
+PaintedSpan paintableSpan(const Model& model) {
+    return {static_cast<std::size_t>(model.layout.skinPixels), shownSkinBytes(model)};
+}
+
 } // namespace tervok

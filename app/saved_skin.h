@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/work_area.h"
+#include "model/disk_change.h"
 #include "model/model.h"
 
 namespace tervok {
@@ -19,5 +20,7 @@ void rememberSavedSkin(SavedSkin& saved, const Model& model);
 // Whether the shown skin differs from what the file holds: asked only after a
 // commit or an undo, the only steps that change the skin.
 bool differsFromSaved(const SavedSkin& saved, const Model& model);
+// The bytes of the file that painting and undo can change: the shown rows.
+PaintedSpan paintableSpan(const Model& model);
 
 } // namespace tervok

@@ -39,6 +39,8 @@ void enterLoop(ProgramState& state, Platform& platform) {
     showSkin(state.model, state.buffers);
     snapshotFrame(state.buffers);
     rememberSavedSkin(state.savedSkin, state.model);
+    const ModelImage& image = state.model.image;
+    knowOnDisk(state.disk, image.bytes, static_cast<std::size_t>(image.modelFileSize));
 }
 
 } // namespace

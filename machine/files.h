@@ -13,6 +13,15 @@ enum class ReadResult {
     TooLarge,   // longer than the store: nothing was read
 };
 
+// The model file as a save finds it in the place its load held.
+enum class ModelNow {
+    Unknown,  // cannot be told here: the save writes as it would without a look
+    AsKnown,  // the file last read or written, as it was: same size, modification time, inode
+    Gone,     // no file of the model's own: none, or a link put in its place
+    Read,     // a file that may have changed: its bytes were read
+    TooLarge, // a file longer than the store: nothing was read
+};
+
 class Files {
 public:
     virtual ~Files() = default;
@@ -34,6 +43,15 @@ public:
     }
     virtual bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) {
         return replaceFile(name, data, size);
+    }
+    // What is in the model's place now, read into dest where it may differ
+    // from what was last read or written there; never through a path looked
+    // up again. Files without a hold cannot tell.
+    virtual ModelNow readModelNow(std::uint8_t* dest, std::size_t capacity, std::size_t& bytesRead) {
+        (void)dest;
+        (void)capacity;
+        bytesRead = 0;
+        return ModelNow::Unknown;
     }
     // Why the last failed read or write of a file failed: the step and the
     // system's reason, e.g. "it is a folder" or "cannot create a file in ro/:

@@ -3,8 +3,10 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 #include "model/model_file.h"
+#include "model/model_identifier.h"
 #include "model/model_layout.h"
 #include "model/printable_text.h"
 #include "model/records.h"
@@ -89,6 +91,14 @@ const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
 const char* checkLength(const Model& model, const ModelLayout& layout, Refusal& refusal) {
     const std::int64_t fileSize = model.image.modelFileSize;
     const std::int64_t needed = firstFrameEnd(layout, model.header);
+    // A sum stopped at the 64-bit limit is no number to act on: the counts are.
+    if (needed == std::numeric_limits<std::int64_t>::max()) {
+        const ModelHeader& h = model.header;
+        return refuse(refusal,
+                      "%" PRId64 " bytes, far shorter than its header describes (%d skins of "
+                      "%dx%d)\n",
+                      fileSize, h.Numskins, h.Skinwidth, h.Skinheight);
+    }
     if (needed > fileSize) {
         return refuse(refusal,
                       "%" PRId64 " bytes, shorter than the %" PRId64 " its header describes\n",
@@ -134,10 +144,18 @@ const char* checkTriangles(const Model& model, const ModelLayout& layout, Refusa
     return nullptr;
 }
 
-} // namespace
+// A refused file that does not start as a model does is refused as none.
+const char* refuseAsNoModel(const Model& model, const char* refused, Refusal& refusal) {
+    const std::uint8_t* bytes = model.image.bytes;
+    if (refused == nullptr ||
+        !startsOtherwise(bytes, static_cast<std::size_t>(model.image.modelFileSize))) {
+        return refused;
+    }
+    char reason[96];
+    return refuse(refusal, "%s\n", notAModelReason(bytes, reason, sizeof reason));
+}
 
-const char* checkModel(const Model& model, char* message, std::size_t messageSize) {
-    Refusal refusal{nameToShow(model.image), message, messageSize};
+const char* findRefusal(const Model& model, Refusal& refusal) {
     // Each check reads only bytes that the checks before it have shown to lie
     // inside the file.
     if (const char* refused = checkHeaderLength(model, refusal)) {
@@ -158,6 +176,13 @@ const char* checkModel(const Model& model, char* message, std::size_t messageSiz
         return refused;
     }
     return checkTriangles(model, layout, refusal);
+}
+
+} // namespace
+
+const char* checkModel(const Model& model, char* message, std::size_t messageSize) {
+    Refusal refusal{nameToShow(model.image), message, messageSize};
+    return refuseAsNoModel(model, findRefusal(model, refusal), refusal);
 }
 
 } // namespace tervok

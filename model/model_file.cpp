@@ -65,14 +65,37 @@ LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message
     return LoadOutcome::Loaded;
 }
 
-bool saveModelFile(const ModelImage& image, Files& files, ModelMessage& message) {
-    const bool saved = files.writeModel(image.modelFileName, image.bytes,
-                                        static_cast<std::size_t>(image.modelFileSize));
+SaveResult saveModelFile(const ModelImage& image, ModelOnDisk& disk, PaintedSpan painted,
+                         Files& files, ModelMessage& message) {
     char name[PrintableNameBytes];
     printable(nameToShow(image), name, sizeof name);
-    formatWithReason(message, saved ? "Saved " : "Error saving file. ", name,
-                     saved ? "" : files.fileProblem());
-    return saved;
+    std::size_t foundSize = 0;
+    const ModelNow found = files.readModelNow(disk.found, ModelStoreBytes, foundSize);
+    std::size_t writeSize = 0;
+    const SaveBasis basis = prepareSave(disk, image.bytes, painted, found, foundSize, writeSize);
+    if (basis == SaveBasis::ChangedOnDisk) {
+        formatInto(message.line, sizeof message.line, "Error saving file. %s\n", name);
+        formatInto(message.reason, sizeof message.reason,
+                   "  %s; S then Y again replaces it\n", ChangedOnDiskReason);
+        return SaveResult::ChangedOnDisk;
+    }
+    if (!files.writeModel(image.modelFileName, disk.found, writeSize)) {
+        formatWithReason(message, "Error saving file. ", name, files.fileProblem());
+        return SaveResult::Failed;
+    }
+    knowOnDisk(disk, disk.found, writeSize);
+    formatWithReason(message, "Saved ", name, "");
+    if (basis == SaveBasis::WithOthers) {
+        formatInto(message.reason, sizeof message.reason,
+                   "  with what was written to it since it was loaded\n");
+        return SaveResult::SavedWithOthers;
+    }
+    if (basis == SaveBasis::OverOthers) {
+        formatInto(message.reason, sizeof message.reason,
+                   "  over what was written to it since it was loaded\n");
+        return SaveResult::SavedOverOthers;
+    }
+    return SaveResult::Saved;
 }
 
 } // namespace tervok

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "model/disk_change.h"
 #include "model/model_image.h"
 #include "model/printable_text.h"
 #include "machine/files.h"
@@ -39,9 +40,29 @@ inline constexpr char SkinToolHint[] = " (tervok-skin can export and import its 
 // loaded one leaves message empty.
 LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message);
 
-// Writes modelFileSize bytes of the image over the file, safely. Gives
-// whether the save succeeded, with "Saved %s\n" in message only once the new
-// file is in place, else "Error saving file. %s\n" and the reason.
-bool saveModelFile(const ModelImage& image, Files& files, ModelMessage& message);
+enum class SaveResult {
+    Saved,           // the model as known, with the paint
+    SavedWithOthers, // the paint put into the file as another program left it
+    SavedOverOthers, // the model over another program's change, on the second asking
+    ChangedOnDisk,   // refused: the file changed where the paint or the layout lies
+    Failed,          // the write failed: the platform tells why
+};
+
+inline bool savedToDisk(SaveResult result) {
+    return result == SaveResult::Saved || result == SaveResult::SavedWithOthers ||
+           result == SaveResult::SavedOverOthers;
+}
+
+// The reason of a save refused for a change on disk, as the title shows it.
+inline constexpr char ChangedOnDiskReason[] = "changed on disk since it was loaded";
+
+// Saves the painted span of the image into the file, safely, by the rule of
+// disk_change.h: the file in the model's place is looked at first. Gives how
+// it went, with "Saved %s\n" in message only once the new file is in place
+// (and a second line where another program's change was kept or replaced),
+// else "Error saving file. %s\n" and the reason. disk then knows the file
+// as written.
+SaveResult saveModelFile(const ModelImage& image, ModelOnDisk& disk, PaintedSpan painted,
+                         Files& files, ModelMessage& message);
 
 } // namespace tervok

@@ -11,10 +11,9 @@ namespace {
 // not one (a stray continuation byte, an overlong or cut-short sequence, a
 // surrogate, a code point past U+10FFFF). The C1 controls (U+0080..U+009F)
 // count as not printable either: some terminals take them as commands.
-std::size_t utf8Length(const std::uint8_t* text) {
+std::size_t utf8Length(const std::uint8_t* text, std::uint32_t& point) {
     const std::uint8_t lead = text[0];
     std::size_t length;
-    std::uint32_t point;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2, point = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -36,8 +35,17 @@ std::size_t utf8Length(const std::uint8_t* text) {
     return valid ? length : 0;
 }
 
+// The invisible characters that change how the text around them shows: the
+// zero-width ones and the marks, embeddings, overrides and isolates of
+// bidirectional text, and the byte order mark. Shown raw, "ab<U+202E>lpm.mdl"
+// would read as "abmdl.mpl".
+bool isFormatCharacter(std::uint32_t point) {
+    return (point >= 0x200B && point <= 0x200F) || (point >= 0x202A && point <= 0x202E) ||
+           (point >= 0x2066 && point <= 0x2069) || point == 0xFEFF;
+}
+
 // The escape for one control character, into piece.
-void escapeControl(std::uint8_t byte, char (&piece)[5]) {
+void escapeControl(std::uint8_t byte, char (&piece)[17]) {
     switch (byte) {
     case '\n':
         std::memcpy(piece, "\\n", 3);
@@ -65,13 +73,21 @@ const char* printable(const char* text, char* out, std::size_t outSize) {
     const auto* at = reinterpret_cast<const std::uint8_t*>(text);
     std::size_t used = 0;
     while (*at != 0) {
-        char piece[5];
+        // A format character's bytes each as \xNN, as a control's.
+        char piece[4 * 4 + 1];
         std::size_t length = 1;
+        std::uint32_t point = 0;
         const char* source = piece;
         if (*at >= 0x20 && *at < 0x7F) {
             source = reinterpret_cast<const char*>(at);
-        } else if (*at >= 0x80 && (length = utf8Length(at)) != 0) {
+        } else if (*at >= 0x80 && (length = utf8Length(at, point)) != 0) {
             source = reinterpret_cast<const char*>(at);
+            if (isFormatCharacter(point)) {
+                for (std::size_t i = 0; i < length; ++i) {
+                    std::snprintf(piece + 4 * i, sizeof piece - 4 * i, "\\x%02X", at[i]);
+                }
+                source = piece;
+            }
         } else {
             length = 1;
             escapeControl(*at, piece);

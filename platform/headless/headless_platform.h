@@ -53,6 +53,10 @@ class HeadlessPlatform : public Platform {
     bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) override {
         return files_.writeModel(name, data, size);
     }
+    ModelNow readModelNow(std::uint8_t* dest, std::size_t capacity,
+                          std::size_t& bytesRead) override {
+        return files_.readModelNow(dest, capacity, bytesRead);
+    }
     const char* fileProblem() override { return files_.problem(); }
     bool setDisplayMode(int) override { return true; }
     void uploadPalette(const PaletteTable& palette) override { uploadedPalette = &palette; }

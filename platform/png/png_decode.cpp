@@ -177,12 +177,13 @@ bool prepareRows(png_structp png, png_infop info, PngHeader& header) {
     return true;
 }
 
-bool readRows(png_structp png, png_bytepp rows) {
+bool readRows(png_structp png, png_infop info, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_read_image(png, rows);
-    png_read_end(png, nullptr);
+    // The chunks after the pixels too: paint programs put their texts there.
+    png_read_end(png, info);
     return true;
 }
 
@@ -248,7 +249,7 @@ PngRead decodeRows(PngReader& reader, DecodeContext& context, PngImage& image, s
     for (png_uint_32 y = 0; y < header.height; ++y) {
         rows[y] = pixels.data() + y * header.rowBytes;
     }
-    if (!readRows(reader.png(), rows.data())) {
+    if (!readRows(reader.png(), reader.info(), rows.data())) {
         error = failure(context);
         return PngRead::Failed;
     }
@@ -280,11 +281,12 @@ PngRead decode(DecodeContext& context, PngImage& image, std::string& error,
     if (!sizeAllowed(limits, width, height)) {
         return PngRead::OtherSize;
     }
-    keepTexts(reader.png(), reader.info(), image);
     const PngRead outcome = decodeRows(reader, context, image, error);
     if (outcome != PngRead::Ok) {
         image = PngImage{};
+        return outcome;
     }
+    keepTexts(reader.png(), reader.info(), image);
     return outcome;
 }
 

@@ -46,7 +46,7 @@ struct PngImage {
     std::vector<PngColour> palette; // the file's palette, where indexed
     // indexed: one index per pixel; otherwise four bytes per pixel, R G B A.
     std::vector<std::uint8_t> pixels;
-    std::vector<PngText> texts; // those stored before the pixels
+    std::vector<PngText> texts; // those stored before the pixels and after them
 };
 
 struct PngReadLimits {

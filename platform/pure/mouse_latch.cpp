@@ -11,6 +11,10 @@ void releaseButton(MouseLatch& latch, std::uint16_t button) {
     latch.held = static_cast<std::uint16_t>(latch.held & ~button);
 }
 
+void releaseAllButtons(MouseLatch& latch) {
+    latch.held = 0;
+}
+
 std::uint16_t pollButtons(MouseLatch& latch) {
     const auto buttons = static_cast<std::uint16_t>(latch.held | latch.pressedSincePoll);
     latch.pressedSincePoll = 0;

@@ -18,6 +18,9 @@ struct MouseLatch {
 
 void pressButton(MouseLatch& latch, std::uint16_t button);
 void releaseButton(MouseLatch& latch, std::uint16_t button);
+// Every button up, as after the focus went to another window: its release
+// would come there. A press since the last poll still reads once.
+void releaseAllButtons(MouseLatch& latch);
 // The buttons as the poll reports them; starts the next interval.
 std::uint16_t pollButtons(MouseLatch& latch);
 

@@ -1,5 +1,7 @@
 #include "platform/pure/window_title.h"
 
+#include "model/printable_text.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,10 +13,19 @@ const char* const SavedText = " - saved";
 const char* const FailedText = " - save failed";
 const char* const ReasonSeparator = ": ";
 
+// The name as the console prints it: a control or bidirectional character in
+// it would otherwise reorder or hide the title's text.
+std::string printableName(const char* fileName) {
+    std::string shown(PrintableNameBytes, '\0');
+    printable(fileName != nullptr ? fileName : "", shown.data(), shown.size());
+    shown.resize(std::strlen(shown.c_str()));
+    return shown;
+}
+
 } // namespace
 
 WindowTitle::WindowTitle(const char* fileName)
-    : base_(std::string(ProgramTitle) + " - " + (fileName != nullptr ? fileName : "")) {
+    : base_(std::string(ProgramTitle) + " - " + printableName(fileName)) {
     text_.reserve(base_.size() + std::strlen(UnsavedMark) + std::strlen(FailedText) +
                   std::strlen(ReasonSeparator) + ReasonBytes);
     compose();

@@ -208,6 +208,11 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             presenter_.windowChanged(true);
         }
+        // The release of a button held now would go to another window.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            event.window.event == SDL_WINDOWEVENT_LEAVE) {
+            releaseAllButtons(buttons_);
+        }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -42,6 +42,10 @@ class SdlPlatform final : public Platform {
     ReadResult readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
                          std::size_t& bytesRead) override;
     bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) override;
+    ModelNow readModelNow(std::uint8_t* dest, std::size_t capacity,
+                          std::size_t& bytesRead) override {
+        return files_.readModelNow(dest, capacity, bytesRead);
+    }
     const char* fileProblem() override { return files_.problem(); }
 
     bool setDisplayMode(int mode) override;

@@ -56,9 +56,17 @@ struct LoadedFile {
 // file, or a symbolic link has been put there since, it takes the loaded
 // file's and replaces what is there. An entry of any other kind (a folder, a
 // pipe, a device) is refused and left alone. On any failure the entry is
-// untouched, the new file removed, and problem says why.
+// untouched, the new file removed, and problem says why. `written`, where
+// given, receives what the new file is once written.
 bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loaded,
-               const std::uint8_t* data, std::size_t size, FileProblem& problem);
+               const std::uint8_t* data, std::size_t size, FileProblem& problem,
+               struct stat* written = nullptr);
+
+// A new file of that name in the folder, never one that is there: written,
+// synced and closed, or removed again on failure (errno EEXIST where the
+// name was taken).
+bool writeNewFileAt(const FileCalls& calls, int folder, const char* name,
+                    const std::uint8_t* data, std::size_t size, FileProblem& problem);
 
 // replaceFileSafely with the given calls.
 bool replaceFileWith(const FileCalls& calls, const char* name, const std::uint8_t* data,

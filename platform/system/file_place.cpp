@@ -17,7 +17,11 @@ void FilePlace::release() {
     if (folder_ >= 0) {
         ::close(folder_);
     }
+    if (start_ >= 0) {
+        ::close(start_);
+    }
     folder_ = -1;
+    start_ = -1;
     folderPath_[0] = '\0';
     folderPathWhole_ = true;
     finalName_[0] = '\0';
@@ -56,7 +60,8 @@ bool FilePlace::locate(const char* name, FileProblem& problem) {
     }
     std::memcpy(path, name, length + 1);
     folder_ = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0) {
+    start_ = folder_ >= 0 ? ::dup(folder_) : -1;
+    if (folder_ < 0 || start_ < 0) {
         problem.setFailed("cannot open the current folder", "", errno);
         return false;
     }
@@ -99,20 +104,74 @@ bool FilePlace::locate(const char* name, FileProblem& problem) {
     }
 }
 
-bool FilePlace::refreshRemovedFolder() {
+namespace {
+
+constexpr char FolderRemoved[] = "the model's folder was removed";
+
+bool removed(int folder) {
     struct stat info;
-    if (folder_ < 0 || ::fstat(folder_, &info) != 0) {
+    return ::fstat(folder, &info) != 0 || info.st_nlink == 0;
+}
+
+} // namespace
+
+// The folder's path walked again a step at a time, from the start for a
+// relative path, from the root for an absolute one, following no link.
+int FilePlace::reachWithoutLinks(FileProblem& problem) const {
+    const bool absolute = folderPath_[0] == '/';
+    if (!folderPathWhole_ || (!absolute && removed(start_))) {
+        problem.set("%s", FolderRemoved);
+        return -1;
+    }
+    int at = absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : ::dup(start_);
+    char path[PATH_MAX];
+    std::strcpy(path, folderPath_);
+    char* rest = path;
+    while (at >= 0 && rest != nullptr) {
+        char* step = rest;
+        char* slash = std::strchr(rest, '/');
+        rest = slash != nullptr ? slash + 1 : nullptr;
+        if (slash != nullptr) {
+            *slash = '\0';
+        }
+        if (*step == '\0') {
+            continue;
+        }
+        const int next = ::openat(at, step, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info = {};
+        const bool folder = next >= 0 && ::fstat(next, &info) == 0 && S_ISDIR(info.st_mode);
+        ::close(at);
+        at = next;
+        if (next >= 0 && !folder) {
+            problem.set("%s, and %s now %s", FolderRemoved, step,
+                        S_ISLNK(info.st_mode) ? "is a symbolic link" : "is no folder");
+            ::close(next);
+            return -1;
+        }
+    }
+    if (at < 0) {
+        problem.set("%s", FolderRemoved);
+    }
+    return at;
+}
+
+bool FilePlace::keepFolderInPlace(FileProblem& problem) {
+    struct stat held;
+    if (folder_ < 0 || ::fstat(folder_, &held) != 0) {
+        problem.set("%s", FolderRemoved);
         return false;
     }
-    if (info.st_nlink > 0) {
+    if (held.st_nlink > 0) {
         return true;
     }
-    if (!folderPathWhole_) {
+    const int again = reachWithoutLinks(problem);
+    if (again < 0) {
         return false;
     }
-    const int again =
-        ::open(folderPath_[0] != '\0' ? folderPath_ : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (again < 0) {
+    struct stat made;
+    if (::fstat(again, &made) != 0 || made.st_uid != held.st_uid) {
+        problem.set("%s, and the folder now of its name is another user's", FolderRemoved);
+        ::close(again);
         return false;
     }
     ::close(folder_);

@@ -31,15 +31,22 @@ class FilePlace {
     const char* folderShown() const { return folderPath_[0] != '\0' ? folderPath_ : "./"; }
     // Whether a symbolic link led here, and where it led to nothing.
     bool throughLink() const { return throughLink_; }
-    // Opens the folder again by its path where it was removed since, so that
-    // a folder deleted and made anew takes the save; the entry's own name is
-    // never followed. Gives whether the folder now held is one in place.
-    bool refreshRemovedFolder();
+    // Whether the folder held is still in place. Where it was removed, no
+    // path is looked up again by default: whoever may write its parent could
+    // have put a link or a folder of their own under its name. A folder made
+    // anew takes the hold only where it is told apart safely: reached from
+    // where the load started without a symbolic link at any step, and owned
+    // by the owner of the folder removed. Otherwise gives false, with the
+    // reason.
+    bool keepFolderInPlace(FileProblem& problem);
 
   private:
     bool enterFolder(const char* path, std::size_t length, FileProblem& problem);
+    int reachWithoutLinks(FileProblem& problem) const;
 
     int folder_ = -1;
+    // Where the name's chain of links began: the current folder of the load.
+    int start_ = -1;
     char folderPath_[PATH_MAX] = {};
     bool folderPathWhole_ = true;
     char finalName_[NAME_MAX + 1] = {};

@@ -102,7 +102,7 @@ int createTemporary(const FileCalls& calls, int folder, char (&name)[32]) {
 // removed, and problem names the step.
 bool fillTemporary(const FileCalls& calls, int fd, const KeptAttributes& keep,
                    const std::uint8_t* data, std::size_t size, const char* folder,
-                   FileProblem& problem) {
+                   FileProblem& problem, struct stat* written) {
     // Owner first: changing it may clear set-id bits that the mode then restores.
     // Only a privileged user may give a file away, so a failure here is no fault.
     if (keep.owned && (keep.owner != ::geteuid() || keep.group != ::getegid())) {
@@ -118,6 +118,10 @@ bool fillTemporary(const FileCalls& calls, int fd, const KeptAttributes& keep,
     } else if (calls.changeMode(fd, keep.mode) != 0) {
         problem.setFailed("cannot set the permission bits of the new file in ", folder, errno);
         ok = false;
+    }
+    // Taken before the close: nothing else has the new file yet.
+    if (ok && written != nullptr && ::fstat(fd, written) != 0) {
+        *written = {};
     }
     // A close can report a write that failed late (on network file systems).
     const int closed = calls.close(fd);
@@ -221,6 +225,25 @@ ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capac
     return result;
 }
 
+ReadResult readWholeFileAt(int folder, const char* name, std::uint8_t* dest, std::size_t capacity,
+                           std::size_t& bytesRead, FileProblem& problem, struct stat& opened) {
+    bytesRead = 0;
+    problem.clear();
+    const int fd =
+        ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        problem.setFailed("cannot read ", name, fd < 0 ? errno : EINVAL);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return ReadResult::CannotOpen;
+    }
+    const ReadResult result = readOpened(fd, static_cast<std::size_t>(opened.st_size), dest,
+                                         capacity, bytesRead, problem);
+    ::close(fd);
+    return result;
+}
+
 ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                          std::size_t& bytesRead) {
     FileProblem problem;
@@ -240,10 +263,11 @@ const FileCalls& systemFileCalls() {
 }
 
 bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loaded,
-               const std::uint8_t* data, std::size_t size, FileProblem& problem) {
+               const std::uint8_t* data, std::size_t size, FileProblem& problem,
+               struct stat* written) {
     problem.clear();
     KeptAttributes keep;
-    if (!place.refreshRemovedFolder() || !judgeEntry(place, loaded, keep, problem)) {
+    if (!place.keepFolderInPlace(problem) || !judgeEntry(place, loaded, keep, problem)) {
         if (problem.text[0] == '\0') {
             problem.setFailed("cannot create a file in ", place.folderShown(), ENOENT);
         }
@@ -255,7 +279,7 @@ bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loade
         problem.setFailed("cannot create a file in ", place.folderShown(), errno);
         return false;
     }
-    if (!fillTemporary(calls, fd, keep, data, size, place.folderShown(), problem)) {
+    if (!fillTemporary(calls, fd, keep, data, size, place.folderShown(), problem, written)) {
         calls.remove(place.folder(), temporary);
         return false;
     }
@@ -267,6 +291,27 @@ bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loade
     }
     syncFolder(place.folder());
     return true;
+}
+
+bool writeNewFileAt(const FileCalls& calls, int folder, const char* name,
+                    const std::uint8_t* data, std::size_t size, FileProblem& problem) {
+    const int fd =
+        ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        problem.setFailed("cannot create ", name, error);
+        errno = error;
+        return false;
+    }
+    bool ok = writeFully(calls, fd, data, size) && calls.sync(fd) == 0;
+    const int error = errno;
+    ok = calls.close(fd) == 0 && ok;
+    if (!ok) {
+        problem.setFailed("cannot write ", name, error != 0 ? error : errno);
+        calls.remove(folder, name);
+        errno = 0;
+    }
+    return ok;
 }
 
 bool replaceFileWith(const FileCalls& calls, const char* name, const std::uint8_t* data,

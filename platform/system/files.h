@@ -21,6 +21,11 @@ ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capac
 ReadResult readWholeFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                          std::size_t& bytesRead, FileProblem& problem, struct stat& opened);
 
+// The same for the entry `name` of a folder held open, following no link
+// at its end.
+ReadResult readWholeFileAt(int folder, const char* name, std::uint8_t* dest, std::size_t capacity,
+                           std::size_t& bytesRead, FileProblem& problem, struct stat& opened);
+
 // Writes data to a new file beside the target, flushes and syncs it, then
 // renames it over the target, so that the file on disk is at every moment the
 // old or the new one. Keeps the target's permission bits; where the name is a

@@ -1,7 +1,6 @@
 #include "platform/system/output_file.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,10 +75,6 @@ bool sameFileOnDisk(const char* first, const char* second) {
     struct stat b;
     return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
-}
-
-void letOverlongWritesFail() {
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace tervok

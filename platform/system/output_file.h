@@ -24,8 +24,4 @@ bool writeOutputFile(const char* name, const std::uint8_t* data, std::size_t siz
 // either is not there.
 bool sameFileOnDisk(const char* first, const char* second);
 
-// A write past the limit of `ulimit -f` then fails as any other write does,
-// with the old file kept, instead of ending the process by its signal.
-void letOverlongWritesFail();
-
 } // namespace tervok

@@ -1,8 +1,12 @@
 #include "platform/system/system_files.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
 
 #include "platform/system/files.h"
 
@@ -33,7 +37,18 @@ bool SystemFiles::holdModel(const char* name, const struct stat& opened) {
     }
     std::strcpy(modelName_, name);
     modelAsLoaded_ = {keptFrom(opened), true, opened.st_dev, opened.st_ino};
+    knowModel(opened);
     return true;
+}
+
+void SystemFiles::knowModel(const struct stat& info) {
+    known_ = info;
+}
+
+bool SystemFiles::knownAsIs(const struct stat& entry) const {
+    return entry.st_dev == known_.st_dev && entry.st_ino == known_.st_ino &&
+           entry.st_size == known_.st_size && entry.st_mtim.tv_sec == known_.st_mtim.tv_sec &&
+           entry.st_mtim.tv_nsec == known_.st_mtim.tv_nsec;
 }
 
 ReadResult SystemFiles::readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
@@ -58,7 +73,108 @@ bool SystemFiles::writeModel(const char* name, const std::uint8_t* data, std::si
     if (!model_.held() || std::strcmp(name, modelName_) != 0) {
         return replaceFile(name, data, size);
     }
-    return replaceAt(calls, model_, modelAsLoaded_, data, size, problem_);
+    struct stat written = {};
+    if (!replaceAt(calls, model_, modelAsLoaded_, data, size, problem_, &written)) {
+        return false;
+    }
+    knowModel(written);
+    return true;
+}
+
+ReadResult SystemFiles::readModel(const char* name, std::size_t limit,
+                                  std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    struct stat info;
+    const std::size_t size =
+        ::stat(name, &info) == 0 && S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0;
+    if (size > limit) {
+        problem_.set("%zu bytes, more than the %zu that are read", size, limit);
+        return ReadResult::TooLarge;
+    }
+    // Room for what the size said; a file that grew since is refused.
+    bytes.assign(size > 0 ? size : 1, 0);
+    std::size_t got = 0;
+    const ReadResult result = readModel(name, bytes.data(), size, got);
+    if (result == ReadResult::TooLarge) {
+        problem_.set("it grew while it was read");
+    }
+    bytes.resize(result == ReadResult::Ok ? got : 0);
+    return result;
+}
+
+bool SystemFiles::keepBesideModel(const std::uint8_t* data, std::size_t size,
+                                  std::string& keptName) {
+    if (!model_.held()) {
+        problem_.set("the model's place is not held");
+        return false;
+    }
+    const char* name = model_.finalName();
+    const std::size_t length = std::strlen(name);
+    const bool mdl = length > 4 && ::strcasecmp(name + length - 4, ".mdl") == 0;
+    const int stem = static_cast<int>(mdl ? length - 4 : length);
+    const char* ending = mdl ? name + length - 4 : "";
+    const char* folder = std::strcmp(model_.folderShown(), "./") == 0 ? "" : model_.folderShown();
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        char number[8] = "";
+        if (attempt > 1) {
+            std::snprintf(number, sizeof number, "-%d", attempt);
+        }
+        char kept[NAME_MAX + 1];
+        const int made = std::snprintf(kept, sizeof kept, "%.*s.painted%s%s", stem, name, number,
+                                       ending);
+        if (made < 0 || std::size_t(made) >= sizeof kept) {
+            problem_.set("%s", std::strerror(ENAMETOOLONG));
+            return false;
+        }
+        if (writeNewFileAt(calls, model_.folder(), kept, data, size, problem_)) {
+            keptName = std::string(folder) + kept;
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+ModelNow SystemFiles::readModelNow(std::uint8_t* dest, std::size_t capacity,
+                                   std::size_t& bytesRead) {
+    bytesRead = 0;
+    // A folder gone: the write that follows refuses, saying why.
+    FileProblem ignored;
+    if (!model_.held() || !model_.keepFolderInPlace(ignored)) {
+        return ModelNow::Unknown;
+    }
+    struct stat entry;
+    if (::fstatat(model_.folder(), model_.finalName(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? ModelNow::Gone : ModelNow::Unknown;
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        return ModelNow::Gone;
+    }
+    if (!S_ISREG(entry.st_mode)) {
+        return ModelNow::Unknown;
+    }
+    if (knownAsIs(entry)) {
+        return ModelNow::AsKnown;
+    }
+    // Another file that has another name as well (a hard link put there)
+    // keeps its bytes under that name: it is no rewrite of the model.
+    if (entry.st_nlink > 1 && entry.st_ino != known_.st_ino) {
+        return ModelNow::Gone;
+    }
+    struct stat opened;
+    FileProblem problem;
+    switch (readWholeFileAt(model_.folder(), model_.finalName(), dest, capacity, bytesRead,
+                            problem, opened)) {
+    case ReadResult::Ok:
+        return ModelNow::Read;
+    case ReadResult::TooLarge:
+        return ModelNow::TooLarge;
+    case ReadResult::CannotOpen:
+        break;
+    }
+    return ModelNow::Unknown;
 }
 
 } // namespace tervok

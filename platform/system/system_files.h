@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "model/model_image.h"
 #include "machine/files.h"
@@ -25,16 +27,32 @@ class SystemFiles {
     ReadResult readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
                          std::size_t& bytesRead);
     bool writeModel(const char* name, const std::uint8_t* data, std::size_t size);
+    // The model's entry as it is now, through the place held.
+    ModelNow readModelNow(std::uint8_t* dest, std::size_t capacity, std::size_t& bytesRead);
+    // readModel for a model of any size up to limit, into bytes.
+    ReadResult readModel(const char* name, std::size_t limit, std::vector<std::uint8_t>& bytes);
+    // Writes data to a new file beside the model, in the folder held, under
+    // the model's name with ".painted" before its ".mdl" (or a number
+    // after it where that is taken); never over a file. Gives the new file's
+    // name as the model's is given (its folder first), or false with the
+    // reason in problem().
+    bool keepBesideModel(const std::uint8_t* data, std::size_t size, std::string& keptName);
     const char* problem() const { return problem_.text; }
+    // The model's place, while one is held.
+    FilePlace& modelPlace() { return model_; }
 
   private:
     bool holdModel(const char* name, const struct stat& opened);
+    void knowModel(const struct stat& info);
+    bool knownAsIs(const struct stat& entry) const;
 
     FilePlace model_;
     char modelName_[ModelFileNameBytes] = {};
     // The model as loaded: what a new file keeps where something else has
     // been put in its place, or nothing.
     LoadedFile modelAsLoaded_;
+    // What the file last read or written there was, to tell it unchanged.
+    struct stat known_ = {};
     FileProblem problem_;
 };
 

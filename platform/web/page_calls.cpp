@@ -57,6 +57,9 @@ EM_ASYNC_JS(int, tervok_page_write_file,
                 return failure === "" ? 1 : 0;
             });
 
+EM_JS(void, tervok_page_show_name, (const char* shown),
+      { Module.tervokPage.showName(UTF8ToString(shown)); });
+
 EM_JS(void, tervok_page_show_canvas, (int shown), { Module.tervokPage.showCanvas(shown !== 0); });
 
 // The memory is never grown, so its buffer and the image's place in it stay.
@@ -105,6 +108,10 @@ int readFile(const char* name, std::uint8_t* dest, std::size_t capacity, std::si
 bool writeFile(const char* name, const std::uint8_t* data, std::size_t size, char* problem,
                std::size_t problemBytes) {
     return tervok_page_write_file(name, data, size, problem, problemBytes) != 0;
+}
+
+void showName(const char* shown) {
+    tervok_page_show_name(shown);
 }
 
 void showCanvas(bool shown) {

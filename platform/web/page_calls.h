@@ -49,6 +49,9 @@ int readFile(const char* name, std::uint8_t* dest, std::size_t capacity, std::si
 bool writeFile(const char* name, const std::uint8_t* data, std::size_t size, char* problem,
                std::size_t problemBytes);
 
+// The file's name as the program prints it (escaped), for the title.
+void showName(const char* shown);
+
 void showCanvas(bool shown);
 // A frame: `pixels` is the whole 320×200 image, four bytes a pixel (red,
 // green, blue, alpha), the same store every time; `areas` holds `count`

@@ -6,11 +6,17 @@
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "platform/pure/key_table.h"
+#include "model/printable_text.h"
+#include "platform/web/page_calls.h"
 #include "platform/web/web_platform.h"
 
 extern "C" int tervok_run(const char* fileName) {
     // Each run starts afresh, as a new process would, with stores of its own.
     auto state = std::make_unique<tervok::ProgramState>();
+    // The page's own lines name the file as the console does, its invisible
+    // characters escaped (the title does so too, through the platform).
+    auto shown = std::make_unique<char[]>(tervok::PrintableNameBytes);
+    tervok::page::showName(tervok::printable(fileName, shown.get(), tervok::PrintableNameBytes));
     tervok::WebPlatform platform(fileName);
     const char* argv[] = {"tervok", fileName, nullptr};
     return tervok::runProgram(2, argv, *state, platform);

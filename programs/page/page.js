@@ -99,9 +99,16 @@ const testing = new URLSearchParams(location.search).has("test");
   // ---- The pointer, in the stage's pixels; the program maps it through the
   // letterbox. Mouse events rather than pointer events: each button's press
   // and release comes as its own event even while another is held.
+  let lastPoint = [0, 0];
   function stagePoint(event) {
     const box = stage.getBoundingClientRect();
-    return [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+    lastPoint = [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+    return lastPoint;
+  }
+  // A button released over another window never comes here: on the loss of
+  // the focus every button is up, where the pointer was last seen.
+  function releaseButtons() {
+    if (running) for (const bit of [1, 2]) queue([Kind.ButtonUp, bit, ...lastPoint]);
   }
   const buttonBit = (event) => (event.button === 0 ? 1 : event.button === 2 ? 2 : 0);
 
@@ -134,6 +141,9 @@ const testing = new URLSearchParams(location.search).has("test");
     console.log(text.replace(/\n$/, ""));
   }
 
+  // The file's name as the program prints it (escaped), for the page's own lines.
+  let shownName = "";
+
   // ---- Runs: each file the user gives starts the program anew on it. A run
   // still going is asked to close, as a window is: where its skin has unsaved
   // paint it asks on the canvas whether to save first.
@@ -150,6 +160,7 @@ const testing = new URLSearchParams(location.search).has("test");
   function runPending() {
     current = pending;
     pending = null;
+    shownName = "";
     running = true;
     unsaved = false;
     events = [];
@@ -174,7 +185,7 @@ const testing = new URLSearchParams(location.search).has("test");
       return;
     }
     endedText.textContent = status === 0 ? "tervok has ended." :
-      "tervok could not open " + current.name + ".";
+      "tervok could not open " + shownName + ".";
     ended.style.display = "flex";
   }
 
@@ -264,6 +275,9 @@ const testing = new URLSearchParams(location.search).has("test");
     nextEvent: () => (events.length ? null : new Promise((wake) => eventWaiters.push(wake))),
     fileNamed: (name) => (current && name === current.name ? current.bytes : null),
     writeFile,
+    showName(shown) {
+      shownName = shown;
+    },
     showCanvas(shown) {
       canvas.style.display = shown ? "block" : "none";
     },
@@ -304,6 +318,7 @@ const testing = new URLSearchParams(location.search).has("test");
   window.addEventListener("mousemove", onMouseMove);
   stage.addEventListener("mousedown", (event) => onMouseButton("ButtonDown", event));
   window.addEventListener("mouseup", (event) => onMouseButton("ButtonUp", event));
+  window.addEventListener("blur", releaseButtons);
   stage.addEventListener("contextmenu", (event) => event.preventDefault());
   new ResizeObserver(() => running && sendStageSize()).observe(stage);
   document.querySelectorAll("button.open").forEach((b) => b.addEventListener("click",

@@ -7,13 +7,13 @@
 #include <new>
 
 #include "platform/system/end_signals.h"
-#include "platform/system/output_file.h"
+#include "platform/system/write_signals.h"
 #include "tools/skin/skin_tool.h"
 #include "programs/tervok-skin/tervok_runner.h"
 
 int main(int argc, char** argv) {
     using namespace tervok;
-    letOverlongWritesFail();
+    letFailedWritesFail();
     // While paint holds its copy beside the model, an end request (Ctrl+C,
     // kill) is only marked: tervok ends at its next look, and the copy is
     // removed before the program ends with 128 + the signal.

@@ -5,11 +5,13 @@
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/system/write_signals.h"
 #include "programs/tervok/help_text.h"
 #include "tools/command_line/program_request.h"
 
 int main(int argc, char** argv) {
     using namespace tervok;
+    letFailedWritesFail();
     // Answered before the window or the model is touched.
     if (const ProgramRequest request = programRequest(argc, argv); request != ProgramRequest::Run) {
         std::fputs(requestAnswer(request, "tervok", TervokHelpText).c_str(), stdout);

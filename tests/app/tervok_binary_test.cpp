@@ -43,7 +43,20 @@ TEST(TervokBinary, StartUpFailuresPrintTheirLineAndExitWith255) {
          {"pipe.mdl"},
          "Main mem ok\nCannot find pipe.mdl\n  it is a named pipe, not a file\n"},
         {"a folder", {"."}, "Main mem ok\nCannot find .\n  it is a folder\n"},
+        // No model at all: said so, with no word of tervok-skin, which cannot read it either.
+        {"a text", {"notes.md"},
+         "Main mem ok\nCannot open notes.md: not a model file: it starts with \"# no\", not "
+         "\"IDPO\"\n"},
+        {"a picture", {"skin.png"},
+         "Main mem ok\nCannot open skin.png: not a model file: it starts with \"\\x89PNG\", not "
+         "\"IDPO\"\n"},
     };
+    const std::string notes = "# notes\nnothing of a model here, but long enough to hold the "
+                              "header of one: eighty-four bytes and more.\n";
+    testing::writeFixture(dir, "notes.md", {notes.begin(), notes.end()});
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.resize(200, 0);
+    testing::writeFixture(dir, "skin.png", png);
     ASSERT_TRUE(testing::makeFifo(dir.file("pipe.mdl")));
     const std::string tervok = builtProgram("bin/tervok");
     const std::string replay = builtProgram("bin/tervok-replay");

@@ -5,7 +5,8 @@
 # Mdl Y/N ?" and Y saves and ends, N ends without saving, a second close ends
 # without saving; with nothing unsaved it ends at once; a save that fails on
 # the way out keeps it open, saying why in the console and in the title; on
-# a German layout the key labelled Y answers.
+# a German layout the key labelled Y answers; a save past `ulimit -f` fails
+# and the program goes on.
 # SIGTERM, SIGINT and SIGHUP end it at once, the file untouched, with status
 # 128 + the signal's number.
 #
@@ -233,4 +234,26 @@ grep -A1 -x "Error saving file. gone/failed.mdl" failed.out | tail -n 1 | grep -
 sed -n '/^Error saving/,+1p' failed.out
 act x key Escape
 ended_with 0 "Escape after a failed save"
+
+# Under a limit on the size of the files it writes (ulimit -f) below the
+# model's size, S then Y fails as a full disk does: the program says why and
+# goes on, and nothing is left beside the model.
+mkdir -p limited
+cp "$model" limited/limited.mdl
+(ulimit -f 8 && SDL_VIDEODRIVER=x11 exec timeout 120 "$tervok" limited/limited.mdl) \
+  </dev/null >limited.out 2>&1 &
+tervok_pid=$!
+wid=$(window_of limited/limited.mdl)
+paint "$wid"
+x key s
+sleep 0.3
+x key y
+still_runs "a save past the limit on file sizes"
+title_is "$wid" ' - save failed: .*File too large$' "a save past the limit on file sizes"
+grep -A1 -x "Error saving file. limited/limited.mdl" limited.out | grep -q 'File too large$' ||
+  fail "a save past the limit on file sizes: the console does not say why"
+[ "$(ls -A limited)" = limited.mdl ] || fail "left beside the model: $(ls -A limited)"
+untouched limited/limited.mdl "a save past the limit on file sizes"
+act x key Escape
+ended_with 0 "Escape after a save past the limit on file sizes"
 echo "PASSED"

@@ -110,13 +110,27 @@ const RefusalCase RefusalCases[] = {
          d.skinHeight = 2147483647;
      },
      tooShort(FullSize, 84 + 4 + 320 * std::int64_t(2147483647) + AfterSkins)},
+    // The sum stops at the 64-bit limit, no number to act on: the counts are.
     {"counts past 64 bits",
      [](MdlDescription& d) {
          d.numSkins = 2147483647;
          d.skinHeight = 2147483647;
      },
-     tooShort(FullSize, std::numeric_limits<std::int64_t>::max())},
+     "Cannot open fish.mdl: " + std::to_string(FullSize) +
+         " bytes, far shorter than its header describes (2147483647 skins of 16x2147483647)\n"},
+    // No model at all, whatever its counts would say.
+    {"another identifier", [](MdlDescription& d) { d.id = 0x474E5089; d.numTris = 0; },
+     "Cannot open fish.mdl: not a model file: it starts with \"\\x89PNG\", not \"IDPO\"\n"},
+    {"a text", [](MdlDescription& d) { d.id = 0x65742023; d.numSkins = 1635021678; },
+     "Cannot open fish.mdl: not a model file: it starts with \"# te\", not \"IDPO\"\n"},
 };
+
+// Another identifier alone refuses nothing: the program reads what it can show.
+TEST(CheckModel, AcceptsAnotherIdentifierWhereAllElseIsSound) {
+    MdlDescription d = wellFormed();
+    d.id = 0x32504449; // "IDP2"
+    EXPECT_EQ(refusalOf(buildMdl(d)), "");
+}
 
 TEST(CheckModel, RefusesEachFaultWithItsReason) {
     ASSERT_EQ(refusalOf(buildMdl(wellFormed())), "");

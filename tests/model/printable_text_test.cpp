@@ -37,6 +37,13 @@ TEST(Printable, EscapesControlsAndBytesThatAreNoCharacter) {
         {"overlong \xc0\xaf", "overlong \\xC0\\xAF"},
         {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
         {"C1 \xc2\x9b", "C1 \\xC2\\x9B"},
+        // Invisible characters that reorder or hide what follows them.
+        {"ab\xe2\x80\xaelpm.mdl", "ab\\xE2\\x80\\xAElpm.mdl"}, // U+202E
+        {"\xe2\x80\xaa\xe2\x81\xa6\xe2\x81\xa9", "\\xE2\\x80\\xAA\\xE2\\x81\\xA6\\xE2\\x81\\xA9"},
+        {"zero\xe2\x80\x8bwidth\xe2\x80\x8f", "zero\\xE2\\x80\\x8Bwidth\\xE2\\x80\\x8F"},
+        {"\xef\xbb\xbf" "bom", "\\xEF\\xBB\\xBF" "bom"},
+        // Their neighbours show: a hyphen, a superscript zero, a narrow space.
+        {"\xe2\x80\x90 \xe2\x81\xb0 \xe2\x80\xaf", "\xe2\x80\x90 \xe2\x81\xb0 \xe2\x80\xaf"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shown(c.name), c.expected) << c.expected;

@@ -321,6 +321,43 @@ TEST_F(SdlWindow, MapsThePointerToFramePixelsAndLatchesShortClicks) {
     EXPECT_EQ(mouse.y, 100);
 }
 
+// A button released over another window (or after the pointer left with
+// it held) never reaches this one: such a button is up from the next pass
+// on, so no spin and no stroke goes on by itself.
+TEST_F(SdlWindow, ButtonsHeldWhenTheFocusGoesOrThePointerLeavesAreReleased) {
+    open();
+    const struct {
+        const char* what;
+        Uint8 button;
+        std::uint16_t bit;
+        SDL_WindowEventID event;
+    } cases[] = {
+        {"the right button, the focus to another window", SDL_BUTTON_RIGHT, 2,
+         SDL_WINDOWEVENT_FOCUS_LOST},
+        {"the left button, the pointer out of the window", SDL_BUTTON_LEFT, 1,
+         SDL_WINDOWEVENT_LEAVE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pushMouse(SDL_MOUSEBUTTONDOWN, 480, 360, c.button);
+        platform.presentFrame(frame.data());
+        ASSERT_EQ(platform.readMouse().buttons, c.bit);
+        platform.presentFrame(frame.data());
+        ASSERT_EQ(platform.readMouse().buttons, c.bit) << "held";
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(platform.window());
+        event.window.event = static_cast<Uint8>(c.event);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        platform.presentFrame(frame.data());
+        EXPECT_EQ(platform.readMouse().buttons, 0);
+        // Back in the window, nothing is held until the next press.
+        pushMouse(SDL_MOUSEMOTION, 100, 100);
+        platform.presentFrame(frame.data());
+        EXPECT_EQ(platform.readMouse().buttons, 0);
+    }
+}
+
 TEST_F(SdlWindow, EachCloseOfTheWindowIsOneRequestToTheProgram) {
     open();
     EXPECT_FALSE(platform.quitRequested());

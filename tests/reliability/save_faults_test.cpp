@@ -134,6 +134,20 @@ bool deleteFolder(const std::string& folder, const std::string&) {
 bool makeFolderAgain(const std::string& folder, const std::string&) {
     return fs::create_directory(folder);
 }
+// Whoever may write the folder's parent puts a link to a folder of their
+// choice where the model's folder was.
+std::string linkTarget(const std::string& folder) {
+    return folder + "-elsewhere";
+}
+bool linkInPlaceOfFolder(const std::string& folder, const std::string&) {
+    return fs::remove_all(folder) == 2 && fs::create_directory(linkTarget(folder)) &&
+           ::symlink(linkTarget(folder).c_str(), folder.c_str()) == 0;
+}
+// Nothing reached the folder the link leads to.
+bool linkTakenAway(const std::string& folder, const std::string& file) {
+    return fs::is_empty(linkTarget(folder)) && fs::remove(folder) &&
+           makeFolderAgain(folder, file);
+}
 
 const char* readOnlyReason() {
     return isRoot() ? "cannot create a file in models/: Read-only file system"
@@ -149,7 +163,10 @@ const Fault Faults[] = {
     {"FileDeleted", false, plainFolder, deleteFile, nothingToMend, [] { return ""; }},
     // The folder held since the load is gone; the one made again takes the save.
     {"FolderDeleted", true, plainFolder, deleteFolder, makeFolderAgain,
-     [] { return "cannot create a file in models/: No such file or directory"; }},
+     [] { return "the model's folder was removed"; }},
+    // A link where the folder was is never followed.
+    {"FolderReplacedByALink", true, plainFolder, linkInPlaceOfFolder, linkTakenAway,
+     [] { return "the model's folder was removed, and models now is a symbolic link"; }},
 };
 
 // A stroke across the skin; the first save, meeting the fault; another

@@ -2,6 +2,8 @@
 // The model's load and save as the program makes them: what they have to say
 // printed on the platform's console, for the tests that read the console.
 
+#include <memory>
+
 #include "app/model_messages.h"
 #include "model/model_file.h"
 #include "machine/platform.h"
@@ -15,11 +17,16 @@ inline LoadOutcome loadAndPrint(ModelImage& image, Platform& platform) {
     return outcome;
 }
 
+// A save of the whole image, known as the file on disk, as a program saves
+// that painted every byte.
 inline bool saveAndPrint(const ModelImage& image, Platform& platform) {
+    auto disk = std::make_unique<ModelOnDisk>();
+    const auto size = static_cast<std::size_t>(image.modelFileSize);
+    knowOnDisk(*disk, image.bytes, size);
     ModelMessage message;
-    const bool saved = saveModelFile(image, platform, message);
+    const SaveResult result = saveModelFile(image, *disk, {0, size}, platform, message);
     printMessage(platform, message);
-    return saved;
+    return savedToDisk(result);
 }
 
 } // namespace tervok::testing

@@ -70,6 +70,10 @@ class TestPlatform : public HeadlessPlatform {
     bool writeModel(const char* name, const std::uint8_t* data, std::size_t size) override {
         return write(name, data, size, &SystemFiles::writeModel);
     }
+    ModelNow readModelNow(std::uint8_t* dest, std::size_t capacity,
+                          std::size_t& bytesRead) override {
+        return files.readModelNow(dest, capacity, bytesRead);
+    }
     // A replacement's override gives no reason.
     const char* fileProblem() override { return overridden_ ? "" : files.problem(); }
     void showSaveOutcome(bool saved, const char* reason) override {

@@ -137,6 +137,76 @@ TEST(SkinMapCommand, IsMarkedAndRefusedAsASkin) {
     EXPECT_EQ(readBytes(model), original);
 }
 
+// The PNG's chunks, each whole (length, type, data, CRC), behind the signature.
+std::vector<std::vector<std::uint8_t>> chunksOf(const std::vector<std::uint8_t>& png) {
+    std::vector<std::vector<std::uint8_t>> chunks;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                                   (std::size_t{png[at + 2]} << 8) | png[at + 3];
+        chunks.emplace_back(png.begin() + long(at), png.begin() + long(at + 12 + length));
+        at += 12 + length;
+    }
+    return chunks;
+}
+bool isText(const std::vector<std::uint8_t>& chunk) {
+    return std::string(chunk.begin() + 4, chunk.begin() + 8) == "tEXt";
+}
+
+// The map as a paint program saves it again: its text chunks after the
+// pixels (as ImageMagick writes them), or none at all.
+std::vector<std::uint8_t> resaved(const std::vector<std::uint8_t>& png, bool keepTexts) {
+    const auto chunks = chunksOf(png);
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + 8);
+    for (const auto& chunk : chunks) {
+        const bool end = std::string(chunk.begin() + 4, chunk.begin() + 8) == "IEND";
+        if (end && keepTexts) {
+            for (const auto& text : chunks) {
+                if (isText(text)) {
+                    out.insert(out.end(), text.begin(), text.end());
+                }
+            }
+        }
+        if (!isText(chunk)) {
+            out.insert(out.end(), chunk.begin(), chunk.end());
+        }
+    }
+    return out;
+}
+
+TEST(SkinMapCommand, AMapSavedAgainByAPaintProgramIsStillRefused) {
+    TempDir dir;
+    const std::string model = testing::writeFixture(dir, "m.mdl", buildMdl(simpleModel(16, 8)));
+    const std::vector<std::uint8_t> original = readBytes(model);
+    const std::string png = dir.file("map.png");
+    ASSERT_EQ(runSkinTool({"mesh", model, png}).status, 0);
+    const std::vector<std::uint8_t> map = readBytes(png);
+
+    const std::string after = dir.file("text-after-pixels.png");
+    ASSERT_TRUE(writeBytes(after, resaved(map, true)));
+    ASSERT_TRUE(isText(chunksOf(readBytes(after)).end()[-2])) << "the mark just before IEND";
+    auto run = runSkinTool({"import", model, after});
+    EXPECT_EQ(run.status, SkinToolFailure);
+    EXPECT_EQ(run.output.error, after + " is a skin map made by tervok-skin mesh, for reference "
+                                        "only: paint over an exported skin and import that\n");
+    EXPECT_EQ(readBytes(model), original);
+
+    const std::string unmarked = dir.file("no-texts.png");
+    ASSERT_TRUE(writeBytes(unmarked, resaved(map, false)));
+    run = runSkinTool({"import", model, unmarked});
+    EXPECT_EQ(run.status, SkinToolFailure);
+    EXPECT_EQ(run.output.error,
+              unmarked + " shows the lines of this skin's map (tervok-skin mesh): imported, they "
+                         "would be painted into the skin; paint over an exported skin and import "
+                         "that\n");
+    EXPECT_EQ(readBytes(model), original);
+
+    // The skin exported as it is is no map: it goes in, and changes nothing.
+    const std::string skin = dir.file("skin.png");
+    ASSERT_EQ(runSkinTool({"export", model, skin}).status, 0);
+    run = runSkinTool({"import", model, skin});
+    EXPECT_EQ(run.status, 0) << run.output.error;
+}
+
 TEST(SkinMapCommand, RefusesAMeshThatDoesNotLieWithinTheFile) {
     TempDir dir;
     MdlDescription stray = simpleModel(16, 8);

@@ -334,10 +334,31 @@ TEST_F(SkinRefusal, ModelsWhoseSkinsDoNotLieWithinTheFile) {
     const std::string vast = testing::writeFixture(dir, "vast.mdl", buildMdl(huge));
     const auto refused = runSkinTool({"export", vast, dir.file("out.png")});
     EXPECT_EQ(refused.status, SkinToolFailure);
-    EXPECT_NE(refused.output.error.find(" bytes, shorter than the 9223372036854775807 that skin 1 "
-                                        "of 3 needs"),
+    // Its sum stops at the 64-bit limit, which is no number to act on: the
+    // counts that led there are.
+    EXPECT_NE(refused.output.error.find(" bytes, far shorter than skin 1 of 3 needs (a group of "
+                                        "2147483647 pictures of 2147483647x2147483647)"),
               std::string::npos)
         << refused.output.error;
+    EXPECT_EQ(refused.output.error.find("9223372036854775807"), std::string::npos);
+}
+
+// A file that is no model at all (a text, a picture given by mistake) is
+// refused as that, by its first bytes, and its name is shown escaped.
+TEST_F(SkinRefusal, FilesThatAreNoModelsAndNamesThatWouldReadReversed) {
+    const std::string readme = testing::sourceDir() + "/README.md";
+    expectRefusal({"info", readme},
+                  "Cannot open " + readme + ": not a model file: it starts with \"# te\", not "
+                                            "\"IDPO\"");
+    const std::string png = dir.file("skin.png");
+    ASSERT_EQ(runSkinTool({"export", model, png}).status, 0);
+    expectRefusal({"import", png, png},
+                  "Cannot open " + png + ": not a model file: it starts with \"\\x89PNG\", not "
+                                         "\"IDPO\"");
+    // A right-to-left override would show "abmdl.mpl" for this name.
+    const std::string reversed = dir.file("ab\xe2\x80\xaelpm.mdl");
+    expectRefusal({"info", reversed},
+                  "Cannot open " + dir.path() + "/ab\\xE2\\x80\\xAElpm.mdl: No such file or directory");
 }
 
 TEST_F(SkinRefusal, OutputsThatAreTheModelOrCannotBeWritten) {

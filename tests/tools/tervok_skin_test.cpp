@@ -1,6 +1,10 @@
 // The built tervok-skin program: what it prints where, its exit status, and
 // the imported skin as tervok then shows it (through tervok-replay).
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/png/png_image.h"
@@ -60,6 +64,34 @@ TEST(TervokSkinProgram, WritesThePngToStandardOutputForADash) {
     // What was done goes beside the image, not into it.
     EXPECT_EQ(piped.err, "Skin 2 of " + model + " (16x8) written to -\n");
     EXPECT_EQ(testing::folderEntries(dir.path()), (std::vector<std::string>{"m.mdl", "skin.png"}));
+}
+
+// Standard output a pipe whose reader is gone before a byte is written, as
+// `export MODEL - | head -c 0` may leave it: one line on standard error and
+// status 255, as for any other failed write, and no death by SIGPIPE.
+TEST(TervokSkinProgram, AnExportIntoAClosedPipeFailsWithOneLine) {
+    TempDir dir;
+    const std::string model =
+        testing::writeFixture(dir, "m.mdl", buildMdl(testing::threeSkinModel(16, 8)));
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const std::string err = dir.file("err");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(ends[1], 1);
+        ::dup2(errFd, 2);
+        ::execl(SkinProgram, SkinProgram, "export", model.c_str(), "-", nullptr);
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    const std::vector<std::uint8_t> said = readBytes(err);
+    EXPECT_EQ(std::string(said.begin(), said.end()), "Cannot write -: Broken pipe\n");
 }
 
 TEST(TervokSkinProgram, RefusesWithOneLineOnStandardErrorAndStatus255) {

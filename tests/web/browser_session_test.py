@@ -498,6 +498,47 @@ def test_refusals(session, replay, sample):
     print("'?': the usage line, until a key")
 
 
+def test_invisible_characters_in_the_name(session, sample):
+    """A right-to-left override in the file's name would show it reversed:
+    the title and the console line show it escaped, as the tools print it."""
+    with open(sample, "rb") as f:
+        data = list(f.read())
+    session.js("page.start(arguments[0], new Uint8Array(arguments[1]), null)",
+               "ab\u202elpm.mdl", data)
+    shown = "ab\\xE2\\x80\\xAElpm.mdl"
+    session.wait_running(shown)
+    if session.driver.title != "tervok - " + shown:
+        raise Failure("the title of a name with an override is %r" % session.driver.title)
+    wait_for("the console line", lambda: ("Loaded %s\n" % shown) in session.console_text())
+    print("a name with U+202E: titled %r" % session.driver.title)
+
+
+def test_focus_loss_releases_the_buttons(session, sample):
+    """The right button held spins the model; the page losing the focus (the
+    release then goes to another window) ends the spin at once."""
+    with open(sample, "rb") as f:
+        data = list(f.read())
+    session.js("page.start('focus.mdl', new Uint8Array(arguments[0]), null)", data)
+    session.wait_running("focus.mdl")
+    canvas = "return document.getElementById('screen').toDataURL('image/png')"
+
+    def changing():
+        first = session.js(canvas)
+        time.sleep(0.3)
+        return session.js(canvas) != first
+
+    session.move(300, 20)
+    session.button(MouseButton.RIGHT, 2, True)
+    if not changing():
+        raise Failure("the right button held does not spin the model")
+    session.js("window.dispatchEvent(new Event('blur'))")
+    time.sleep(0.3)
+    if changing():
+        raise Failure("the model still spins after the page lost the focus")
+    session.button(MouseButton.RIGHT, 2, False)
+    print("the focus lost with the right button held: the spin ends")
+
+
 def main():
     site, replay, check, sample, outdir = map(os.path.abspath, sys.argv[1:6])
     for tool in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
@@ -524,6 +565,8 @@ def main():
         test_saved_in_place(session, replay, sample)
         test_refused_write_and_close(session, sample)
         test_refusals(session, replay, sample)
+        test_invisible_characters_in_the_name(session, sample)
+        test_focus_loss_releases_the_buttons(session, sample)
         print("PASSED")
         return 0
     except (Failure, WebDriverException, subprocess.SubprocessError, OSError) as error:

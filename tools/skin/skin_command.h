@@ -45,9 +45,13 @@ int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToo
 // The file and the picture the command names, both found, or the reason.
 struct SkinTarget {
     SkinFile file;
+    SkinAddress address; // as the command gave it
     SkinPicture picture;
 };
 bool loadSkinTarget(const SkinCommand& command, SkinTarget& target, std::string& error);
+// The same, the model read through `held`, which holds its place from then on.
+bool loadSkinTarget(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+                    std::string& error);
 
 // Refuses an output file that is the model itself.
 bool checkOutputIsNotModel(const SkinCommand& command, std::string& error);

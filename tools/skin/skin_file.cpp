@@ -2,7 +2,9 @@
 
 #include <cinttypes>
 #include <cstdint>
+#include <limits>
 
+#include "model/model_identifier.h"
 #include "model/records.h"
 #include "platform/system/file_bytes.h"
 #include "tools/skin/text_format.h"
@@ -36,9 +38,19 @@ bool checkSizes(const SkinFile& file, std::string& error) {
     return false;
 }
 
-std::string pastTheEnd(const SkinFile& file, std::int32_t skin, std::int64_t end) {
+std::string pastTheEnd(const SkinFile& file, std::int32_t skin, const SkinRecord& record,
+                       std::int64_t end) {
+    const ModelHeader& h = file.header;
+    // A sum past any file's size says nothing the user can act on: the
+    // counts that led to it do.
+    if (end == std::numeric_limits<std::int64_t>::max()) {
+        return refusal(file, format("%zu bytes, far shorter than skin %d of %d needs (a group of "
+                                    "%d pictures of %dx%d)",
+                                    file.bytes.size(), skin + 1, h.Numskins, record.pictures,
+                                    h.Skinwidth, h.Skinheight));
+    }
     return refusal(file, format("%zu bytes, shorter than the %" PRId64 " that skin %d of %d needs",
-                                file.bytes.size(), end, skin + 1, file.header.Numskins));
+                                file.bytes.size(), end, skin + 1, h.Numskins));
 }
 
 // Reads the skin record at `at` and gives the offset just past it, or -1
@@ -65,16 +77,16 @@ std::int64_t readSkinRecord(SkinFile& file, std::int32_t skin, std::int64_t at,
     record.firstPicture = end;
     end = saturatingAdd(end, saturatingMultiply(record.pictures, file.pictureBytes));
     if (end > size) {
-        error = pastTheEnd(file, skin, end);
+        error = pastTheEnd(file, skin, record, end);
         return -1;
     }
     file.skins.push_back(record);
     return end;
 }
 
-} // namespace
-
-bool findSkins(SkinFile& file, std::string& error) {
+// The walk over the skins, each step judging only what the steps before it
+// showed to lie within the file.
+bool walkSkins(SkinFile& file, std::string& error) {
     file.skins.clear();
     file.shown = shownName(file.name.c_str());
     if (file.bytes.size() < static_cast<std::size_t>(ModelHeaderBytes)) {
@@ -99,12 +111,35 @@ bool findSkins(SkinFile& file, std::string& error) {
     return true;
 }
 
+} // namespace
+
+bool findSkins(SkinFile& file, std::string& error) {
+    if (walkSkins(file, error)) {
+        return true;
+    }
+    if (startsOtherwise(file.bytes.data(), file.bytes.size())) {
+        char reason[96];
+        error = refusal(file, notAModelReason(file.bytes.data(), reason, sizeof reason));
+    }
+    return false;
+}
+
 bool loadSkinFile(const char* name, SkinFile& file, std::string& error) {
     file.name = name;
     file.shown = shownName(name);
     std::string reason;
     if (!readFileBytes(name, LargestSkinFile, file.bytes, reason)) {
         error = refusal(file, reason);
+        return false;
+    }
+    return findSkins(file, error);
+}
+
+bool loadSkinFile(const char* name, SystemFiles& held, SkinFile& file, std::string& error) {
+    file.name = name;
+    file.shown = shownName(name);
+    if (held.readModel(name, LargestSkinFile, file.bytes) != ReadResult::Ok) {
+        error = refusal(file, held.problem()[0] != '\0' ? held.problem() : "it cannot be read");
         return false;
     }
     return findSkins(file, error);

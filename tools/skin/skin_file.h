@@ -9,6 +9,7 @@
 
 #include "model/model_layout.h"
 #include "model/records.h"
+#include "platform/system/system_files.h"
 
 namespace tervok {
 
@@ -44,6 +45,10 @@ inline constexpr std::size_t LargestSkinFile = std::size_t{32} << 20;
 // size not negative, and every skin record must lie within the file. Any
 // failure gives one line, "Cannot open NAME: REASON\n", in `error`.
 bool loadSkinFile(const char* name, SkinFile& file, std::string& error);
+
+// The same, read through `held`, which then holds the file's place (its
+// folder and its final name) for the write that goes back into it.
+bool loadSkinFile(const char* name, SystemFiles& held, SkinFile& file, std::string& error);
 
 // The same on bytes already in `file.bytes` (named by `file.name`).
 bool findSkins(SkinFile& file, std::string& error);

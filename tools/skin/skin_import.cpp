@@ -5,11 +5,12 @@
 #include <algorithm>
 
 #include "platform/png/png_image.h"
-#include "platform/system/output_file.h"
 #include "screen/palette.h"
 #include "tools/skin/skin_colours.h"
 #include "tools/skin/skin_command.h"
+#include "tools/skin/skin_map.h"
 #include "tools/skin/skin_map_mark.h"
+#include "tools/skin/skin_write_back.h"
 #include "tools/skin/text_format.h"
 
 namespace tervok {
@@ -105,15 +106,29 @@ bool putImageIntoSkin(SkinTarget& target, const ImageSource& source, bool noFull
         return false;
     }
     std::uint8_t* pixels = target.file.bytes.data() + target.picture.offset;
+    // The colours nearest each pixel, as a map's own lines would come back.
+    std::vector<std::uint8_t> nearest(pixels, pixels + target.file.pictureBytes);
+    imageToSkinPixels(image, false, Palette, nearest.data());
+    if (showsSkinMapLines(target.file, target.picture.offset, nearest.data())) {
+        error = format("%s shows the lines of this skin's map (tervok-skin mesh): imported, they "
+                       "would be painted into the skin; paint over an exported skin and import "
+                       "that\n",
+                       shownName(source.name).c_str());
+        return false;
+    }
     changes = imageToSkinPixels(image, noFullbright, Palette, pixels);
     return true;
 }
 
 int importSkin(const SkinCommand& command, SkinToolOutput& output) {
+    SystemFiles held;
     SkinTarget target;
     SkinChanges changes;
-    if (!loadSkinTarget(command, target, output.error) ||
-        !putImageIntoSkin(target, {command.pngName}, command.noFullbright, changes, output.error)) {
+    if (!loadSkinTarget(command, held, target, output.error)) {
+        return SkinToolFailure;
+    }
+    const SkinTarget asRead = target;
+    if (!putImageIntoSkin(target, {command.pngName}, command.noFullbright, changes, output.error)) {
         return SkinToolFailure;
     }
     output.report = changesReport(command, target, changes);
@@ -122,14 +137,26 @@ int importSkin(const SkinCommand& command, SkinToolOutput& output) {
         return 0;
     }
     std::string reason;
-    const std::vector<std::uint8_t>& bytes = target.file.bytes;
-    if (!writeOutputFile(command.modelName, bytes.data(), bytes.size(), reason)) {
+    const char* model = command.modelShown.c_str();
+    switch (writeBackPicture(held, asRead, target.file.bytes, reason)) {
+    case WriteBack::Failed:
         output.report.clear();
-        output.error = format("Error saving file. %s: %s; it is left as it was\n",
-                              command.modelShown.c_str(), reason.c_str());
+        output.error =
+            format("Error saving file. %s: %s; it is left as it was\n", model, reason.c_str());
         return SkinToolFailure;
+    case WriteBack::ChangedOnDisk:
+        output.report.clear();
+        output.error = format("Error saving file. %s: changed on disk since it was loaded; it is "
+                              "left as it was\n",
+                              model);
+        return SkinToolFailure;
+    case WriteBack::SavedWithOthers:
+        output.report += format("Saved %s\n%s", model, KeptOthersNote);
+        return 0;
+    case WriteBack::Saved:
+        break;
     }
-    output.report += format("Saved %s\n", command.modelShown.c_str());
+    output.report += format("Saved %s\n", model);
     return 0;
 }
 

@@ -226,4 +226,26 @@ SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int 
     return map;
 }
 
+bool showsSkinMapLines(const SkinFile& file, std::int64_t pictureOffset,
+                       const std::uint8_t* imported) {
+    std::string ignored;
+    if (!checkMesh(file, ignored) || file.pictureBytes == 0) {
+        return false;
+    }
+    const SkinMap map = drawSkinMapPixels(file, pictureOffset, 1);
+    const std::uint8_t* skin = file.bytes.data() + pictureOffset;
+    long marks = 0;
+    long shown = 0;
+    for (std::size_t i = 0; i < map.pixels.size(); ++i) {
+        if (map.pixels[i] != skin[i]) {
+            ++marks;
+            shown += imported[i] == map.pixels[i] ? 1 : 0;
+        }
+    }
+    // A few lines painted over still leave the map a map; an image that
+    // merely shares some colours with it lies far below.
+    constexpr long FewestMarks = 8;
+    return marks >= FewestMarks && shown * 10 >= marks * 9;
+}
+
 } // namespace tervok

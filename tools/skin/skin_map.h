@@ -25,4 +25,11 @@ struct SkinMap {
 // take the two palette colours that stand out most from the skin's own.
 SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int scale);
 
+// Whether `imported`, the pixels an image would give the picture now holding
+// `skin`, shows the mesh of its skin map at scale 1: the lines and dots the
+// map adds to that skin, nearly all in their colours. A map whose mark was
+// lost (a paint program that drops text chunks) is still told so.
+bool showsSkinMapLines(const SkinFile& file, std::int64_t pictureOffset,
+                       const std::uint8_t* imported);
+
 } // namespace tervok

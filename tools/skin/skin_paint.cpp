@@ -9,9 +9,9 @@
 
 #include "model/model_layout.h"
 #include "platform/system/file_bytes.h"
-#include "platform/system/output_file.h"
 #include "platform/system/temporary_copy.h"
 #include "tools/skin/skin_command.h"
+#include "tools/skin/skin_write_back.h"
 #include "tools/skin/tervok_verdict.h"
 #include "tools/skin/text_format.h"
 
@@ -70,8 +70,26 @@ long paintedPixels(const SkinTarget& target, const std::vector<std::uint8_t>& co
     return count;
 }
 
-int writeBack(const SkinCommand& command, SkinTarget& target, const std::string& copyName,
-              SkinToolOutput& output) {
+// Another program changed the model where the paint or the layout lies: the
+// painted model goes beside it, under a name of its own, and nothing is lost.
+int keepBeside(const SkinCommand& command, SystemFiles& held,
+               const std::vector<std::uint8_t>& painted, SkinToolOutput& output) {
+    const char* model = command.modelShown.c_str();
+    std::string kept;
+    if (!held.keepBesideModel(painted.data(), painted.size(), kept)) {
+        output.error = format("%s changed on disk since it was loaded, and the painted model "
+                              "cannot be kept beside it (%s); it is left as it was\n",
+                              model, held.problem());
+        return SkinToolFailure;
+    }
+    output.error = format("%s changed on disk since it was loaded: the painted model is kept as "
+                          "%s; %s is left as it was\n",
+                          model, shownName(kept.c_str()).c_str(), model);
+    return SkinToolFailure;
+}
+
+int writeBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+              const std::string& copyName, SkinToolOutput& output) {
     std::vector<std::uint8_t> copy;
     std::string reason;
     if (!readFileBytes(copyName.c_str(), LargestSkinFile, copy, reason) ||
@@ -89,25 +107,38 @@ int writeBack(const SkinCommand& command, SkinTarget& target, const std::string&
                                 label, command.modelShown.c_str(), command.modelShown.c_str());
         return 0;
     }
-    std::vector<std::uint8_t>& bytes = target.file.bytes;
+    std::vector<std::uint8_t> bytes = target.file.bytes;
     std::memcpy(bytes.data() + target.picture.offset, copy.data() + FirstSkinPixels,
                 static_cast<std::size_t>(target.file.pictureBytes));
-    if (!writeOutputFile(command.modelName, bytes.data(), bytes.size(), reason)) {
-        output.error = format("Error saving file. %s: %s; it is left as it was\n",
-                              command.modelShown.c_str(), reason.c_str());
+    const char* model = command.modelShown.c_str();
+    switch (writeBackPicture(held, target, bytes, reason)) {
+    case WriteBack::Failed:
+        output.error =
+            format("Error saving file. %s: %s; it is left as it was\n", model, reason.c_str());
         return SkinToolFailure;
+    case WriteBack::ChangedOnDisk:
+        return keepBeside(command, held, bytes, output);
+    case WriteBack::SavedWithOthers:
+        output.report += format("Skin %s of %s: %ld pixels painted\nSaved %s\n%s", label, model,
+                                painted, model, KeptOthersNote);
+        return 0;
+    case WriteBack::Saved:
+        break;
     }
-    output.report += format("Skin %s of %s: %ld pixels painted\nSaved %s\n", label,
-                            command.modelShown.c_str(), painted, command.modelShown.c_str());
+    output.report += format("Skin %s of %s: %ld pixels painted\nSaved %s\n", label, model,
+                            painted, model);
     return 0;
 }
 
 } // namespace
 
 int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToolOutput& output) {
+    // The model's place is held from here on: the write at the end goes
+    // there, whatever is put in its name's way during the session.
+    SystemFiles held;
     SkinTarget target;
     std::int64_t frame = -1;
-    if (!loadSkinTarget(command, target, output.error) ||
+    if (!loadSkinTarget(command, held, target, output.error) ||
         !findFrame(command, target.file, frame, output.error)) {
         return SkinToolFailure;
     }
@@ -126,7 +157,7 @@ int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToo
     output.report = target.picture.note;
     const int status =
         runTervok(temporary.path().c_str(), command.modelShown.c_str(), command.replay);
-    const int written = writeBack(command, target, temporary.path(), output);
+    const int written = writeBack(command, held, target, temporary.path(), output);
     return status != 0 ? status : written;
 }
 

@@ -49,6 +49,10 @@ constexpr char HelpText[] =
     "Every file is written as tervok saves a model: a new file beside it,\n"
     "synced, then renamed over it. On any error one line says what went wrong,\n"
     "the files are left as they were, and the exit status is 255 (-1).\n"
+    "import and paint write into the place they read MODEL from. What another\n"
+    "program wrote to MODEL meanwhile is kept where the layout and the skin's\n"
+    "own pixels are as read; otherwise import refuses, and paint leaves MODEL\n"
+    "as it is and keeps the painted model beside it as MODEL.painted.mdl.\n"
     "--version prints the program's name and version.\n";
 
 constexpr char UsageLine[] =
@@ -159,7 +163,15 @@ bool parseCommand(int argc, const char* const* argv, SkinCommand& command, std::
 } // namespace
 
 bool loadSkinTarget(const SkinCommand& command, SkinTarget& target, std::string& error) {
+    target.address = command.address;
     return loadSkinFile(command.modelName, target.file, error) &&
+           findSkinPicture(target.file, command.address, target.picture, error);
+}
+
+bool loadSkinTarget(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+                    std::string& error) {
+    target.address = command.address;
+    return loadSkinFile(command.modelName, held, target.file, error) &&
            findSkinPicture(target.file, command.address, target.picture, error);
 }
 
