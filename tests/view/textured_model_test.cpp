@@ -13,6 +13,7 @@
 #include "model/base_vertices.h"
 #include "model/model_checks.h"
 #include "plain_rasterizer.h"
+#include "real_models.h"
 #include "tests/support/test_support.h"
 #include "view_fixtures.h"
 
@@ -161,19 +162,6 @@ void drawWithPlainRasterizer(ViewPipeline& pipeline, std::uint8_t* frame, const 
     }
 }
 
-// A model file read as start-up reads it, its first frame decoded.
-void loadModelFile(const std::string& path, Model& model, BaseVertex* base) {
-    const std::vector<std::uint8_t> bytes = readBytes(path);
-    ASSERT_TRUE(!bytes.empty() && bytes.size() <= sizeof model.image.bytes) << path;
-    std::memcpy(model.image.bytes, bytes.data(), bytes.size());
-    model.image.modelFileSize = static_cast<std::int32_t>(bytes.size());
-    path.copy(model.image.modelFileName, path.size());
-    parseModelHeader(model.image, model.header);
-    char message[256];
-    ASSERT_EQ(checkModel(model, message, sizeof message), nullptr) << message;
-    decodeBaseVertices(model.image, model.header, model.layout, base);
-}
-
 // The model drawn in each view by drawTexturedModel and by the plain reading.
 void expectPlainFrames(const Model& model, const BaseVertex* base,
                        const std::vector<ViewState>& views) {
@@ -201,7 +189,8 @@ TEST(DrawTexturedModel, RealModelsMatchThePlainReadingInEveryView) {
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto model = std::make_unique<Model>();
-        loadModelFile(testing::sharedModelsDir() + "/" + name + ".mdl", *model, base.get());
+        const std::string path = testing::sharedModelsDir() + "/" + name + ".mdl";
+        ASSERT_TRUE(testing::loadModelFile(name, path, *model, base.get()));
         std::vector<ViewState> views;
         for (int depth : {1000, 300, 120, 60, 20}) {
             for (int turn = 0; turn < 1440; turn += 90) {
@@ -240,7 +229,7 @@ TEST(DrawTexturedModel, FarAndNearestViewsMatchThePlainReading) {
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         auto model = std::make_unique<Model>();
-        loadModelFile(path, *model, base.get());
+        ASSERT_TRUE(testing::loadModelFile(path, path, *model, base.get()));
         expectPlainFrames(*model, base.get(), views);
     }
 }
