@@ -87,7 +87,14 @@ void walkTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
 inline void fillTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
                        const SkinSource& skin) {
     if (d == 0) {
-        std::memset(out, texelAt(p, skin), static_cast<std::size_t>(count));
+        // A few pixels cost less by hand than a call.
+        const std::uint8_t texel = texelAt(p, skin);
+        if (count >= 32) {
+            std::memset(out, texel, static_cast<std::size_t>(count));
+        } else {
+            for (int i = 0; i < count; ++i)
+                out[i] = texel;
+        }
         return;
     }
 #if defined(__SSE2__)
