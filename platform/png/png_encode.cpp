@@ -78,6 +78,7 @@ struct EncodeRequest {
     int height;
     const PaletteTable* palette;
     const std::vector<PngText>* texts;
+    PngPacking packing;
 };
 
 bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
@@ -89,6 +90,10 @@ bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
     png_set_IHDR(png, info, static_cast<png_uint_32>(request.width),
                  static_cast<png_uint_32>(request.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, request.packing.zlibLevel);
+    if (request.packing.againstRowAbove) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    }
     setPalette(png, info, *request.palette);
     setTexts(png, info, *request.texts);
     png_write_info(png, info);
@@ -104,7 +109,8 @@ bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
 
 std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width, int height,
                                            const PaletteTable& palette,
-                                           const std::vector<PngText>& texts) {
+                                           const std::vector<PngText>& texts,
+                                           const PngPacking& packing) {
     std::vector<std::uint8_t> bytes;
     if (pixels == nullptr || width <= 0 || height <= 0) {
         return bytes;
@@ -112,7 +118,7 @@ std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width
     bytes.reserve(roomFor(width, height, texts));
     ErrorText error;
     PngWriter writer(error);
-    const EncodeRequest request{pixels, width, height, &palette, &texts};
+    const EncodeRequest request{pixels, width, height, &palette, &texts, packing};
     if (writer.info() == nullptr || !writeRows(writer.png(), writer.info(), request, &bytes)) {
         bytes.clear();
     }
