@@ -82,6 +82,37 @@ void walkTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
 
 #endif
 
+// Whether a span's texels change seldom enough to be taken eight pixels at
+// a time: s moves by ds a pixel, and t by dt, plus 1 where ds is negative
+// (the carry out of s that comes at every pixel while s does not wrap).
+bool smallSteps(std::uint32_t d) {
+    const int ds = static_cast<std::int16_t>(d & 0xFFFFu);
+    const int dt = static_cast<std::int16_t>(d >> 16) + (ds < 0 ? 1 : 0);
+    return ds >= -4 && ds <= 4 && dt >= -4 && dt <= 4;
+}
+
+// The walk for small steps, eight pixels at a time. Over eight pixels s and
+// t each move by less than one texel, so each crosses at most one texel
+// boundary (the wrap of s at 512 texels is one, and where s does not wrap,
+// t's carries come at every pixel or at none), and one it crossed would show
+// in the texel at the eighth pixel. Where the first and the eighth pixel's
+// texel column and row are the same, all eight show one texel.
+void walkTexelBlocks(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
+                     const SkinSource& skin) {
+    constexpr std::uint32_t WholeTexels = 0xFF80FF80u;
+    const std::uint32_t toEighth = 7 * d, toNext = 8 * d;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (((p ^ (p + toEighth)) & WholeTexels) == 0) {
+            std::memset(out + i, texelAt(p, skin), 8);
+        } else {
+            walkTexels(out + i, 8, p, d, skin);
+        }
+        p += toNext;
+    }
+    walkTexels(out + i, count - i, p, d, skin);
+}
+
 // A span of `count` pixels from coordinate word P. A step of 0 in both
 // halves, common in far views, shows one texel throughout.
 inline void fillTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
@@ -95,6 +126,10 @@ inline void fillTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint3
             for (int i = 0; i < count; ++i)
                 out[i] = texel;
         }
+        return;
+    }
+    if (count >= 16 && smallSteps(d)) {
+        walkTexelBlocks(out, count, p, d, skin);
         return;
     }
 #if defined(__SSE2__)
