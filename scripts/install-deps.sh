@@ -14,6 +14,9 @@ packages=(
   clang-14 libclang-rt-14-dev
   # The program in a web browser, and its test in a real headless browser.
   emscripten chromium chromium-driver python3-selenium
+  # The manual pages, the desktop entry and its MIME type checked; the Debian
+  # package made and installed into a fresh Debian root.
+  man-db groff-base desktop-file-utils shared-mime-info dpkg-dev debootstrap
 )
 
 missing=()

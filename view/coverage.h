@@ -9,7 +9,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 
 namespace tervok {
 

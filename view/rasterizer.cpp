@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 
 namespace tervok {
 namespace {

@@ -28,5 +28,5 @@ exec 8>"$source_dir/build-web/.build.lock"
 flock 8
 bash "$source_dir/scripts/build-web.sh" "$source_dir/build-web" >/dev/null
 flock -u 8
-timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$source_dir/build-web/web/site" \
+timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$source_dir/build-web/site" \
   "$replay" "$check" "$source_dir/samples/sample.mdl" "$outdir"

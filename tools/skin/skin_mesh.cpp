@@ -36,7 +36,7 @@ int drawSkinMap(const SkinCommand& command, SkinToolOutput& output) {
     const PngPacking packing{6, command.scale > 1};
     const std::vector<std::uint8_t> png = encodeIndexedPng(map.pixels.data(), map.width, map.height,
                                                            Palette, {{SkinMapKeyword, mark}},
-                                                           packing);
+                                                           NoTransparentIndex, packing);
     std::string reason = "it could not be encoded";
     if (png.empty() || !writeOutputFile(command.pngName, png.data(), png.size(), reason)) {
         output.error = format("Cannot write %s: %s\n", command.pngShown.c_str(), reason.c_str());

@@ -1,0 +1,11 @@
+#pragma once
+// How tervok-skin paint runs tervok: in this process, on the SDL window, or
+// headless from a replay script; no other program is looked for or started.
+
+namespace tervok {
+
+// tervok opens modelFile, the copy, and names it by modelName, the model's
+// own name, in its title and its messages.
+int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript);
+
+} // namespace tervok
