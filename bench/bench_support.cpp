@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/interaction_loop.h"
@@ -11,9 +12,23 @@
 
 namespace tervok::bench {
 
+namespace {
+
+// The real-world models: ../shared/models beside the project, or the folder
+// TERVOK_SHARED_MODELS names.
+std::filesystem::path sharedModels() {
+    const char* named = std::getenv("TERVOK_SHARED_MODELS");
+    if (named != nullptr && *named != '\0') {
+        return named;
+    }
+    return TERVOK_SOURCE_DIR "/../shared/models";
+}
+
+} // namespace
+
 std::vector<BenchModel> benchModels() {
     std::vector<BenchModel> models = {{"sample", TERVOK_SOURCE_DIR "/samples/sample.mdl"}};
-    const std::string zombie = TERVOK_SOURCE_DIR "/../shared/models/zombie.mdl";
+    const std::string zombie = (sharedModels() / "zombie.mdl").string();
     if (std::filesystem::exists(zombie)) {
         models.push_back({"zombie", zombie});
     }
@@ -22,7 +37,7 @@ std::vector<BenchModel> benchModels() {
 
 std::vector<BenchModel> openableModels() {
     std::vector<BenchModel> models = {{"sample", TERVOK_SOURCE_DIR "/samples/sample.mdl"}};
-    const std::filesystem::path shared = TERVOK_SOURCE_DIR "/../shared/models";
+    const std::filesystem::path shared = sharedModels();
     if (!std::filesystem::is_directory(shared)) {
         return models;
     }
@@ -80,26 +95,6 @@ void runFloor(RunningProgram& program, FramePixels& out) {
     // The pass hands its frame to the platform, which keeps a copy and turns
     // that into pixels; the floor converts the frame itself.
     out.convert(state.buffers.backBuffer);
-}
-
-void runRowFloor(RunningProgram& program, FramePixels& out) {
-    const Model& model = program.state->model;
-    const std::uint8_t* skin = model.skinPixels();
-    const int width = model.header.Skinwidth;
-    const int rows = shownSkinRows(model);
-    const std::uint32_t* colours = out.table.colours;
-    const std::uint32_t cleared = colours[0];
-    for (int y = 0; y < ScreenHeight; ++y) {
-        std::uint32_t* row = out.pixels.data() + y * ScreenWidth;
-        int x = 0;
-        if (y < rows) {
-            const std::uint8_t* texels = skin + y * width;
-            for (; x < width; ++x) {
-                row[x] = colours[texels[x]];
-            }
-        }
-        std::fill(row + x, row + ScreenWidth, cleared);
-    }
 }
 
 void setPose(ProgramState& state, const Pose& pose) {

@@ -64,14 +64,12 @@ class Samples {
 // steady_clock in nanoseconds.
 double nowNs();
 
-// The floor of a pass: the memory work that no pass can avoid, done with
-// the program's own routines: clear the frame, copy the skin into it, turn
-// it into window pixels.
+// The floor of a pass: the memory work that every pass does, with the
+// program's own routines: clear the frame, copy the shown skin rows into it,
+// turn it into window pixels. (Built row by row straight into window pixels
+// instead, the same frame cost more: the conversion's eight indices at a
+// time, with whole runs of the cleared colour, is the cheaper way.)
 void runFloor(RunningProgram& program, FramePixels& out);
-// The same frame built and turned into window pixels in one go, row by row:
-// the skin's rows straight into pixels, the cleared colour everywhere else.
-// No pass can be cheaper than this.
-void runRowFloor(RunningProgram& program, FramePixels& out);
 
 // A view the keys can reach, and how the model is drawn in it.
 struct Pose {

@@ -1,8 +1,7 @@
 // Whole passes as the loop runs them, headless, each followed by the turn of
-// the presented frame into window pixels, against the two floors measured in
-// the same loop: `ratio` against the frame built and converted in separate
-// steps, `ratio1` against the frame built and converted row by row in one go.
-// Each ratio is what the pass costs beyond the memory work no pass can avoid.
+// the presented frame into window pixels, against the floor measured in the
+// same loop: `ratio` is what the pass costs beyond the memory work no pass
+// can avoid.
 
 #include <string>
 #include <utility>
@@ -19,18 +18,14 @@ namespace {
 // outside it.
 const std::int16_t PassDepths[] = {1000, 296, 104, 56, 24, 8};
 
-void reportMedians(benchmark::State& state, Samples& pass, Samples& floor, Samples& rowFloor) {
+void reportMedians(benchmark::State& state, Samples& pass, Samples& floor) {
     const double passNs = pass.median();
     const double floorNs = floor.median();
-    const double rowFloorNs = rowFloor.median();
     state.counters["pass_us"] = passNs / 1000;
     state.counters["floor_us"] = floorNs / 1000;
-    state.counters["floor1_us"] = rowFloorNs / 1000;
     state.counters["ratio"] = floorNs > 0 ? passNs / floorNs : 0;
-    state.counters["ratio1"] = rowFloorNs > 0 ? passNs / rowFloorNs : 0;
 }
 
-template <void (*Floor)(RunningProgram&, FramePixels&)>
 void benchFloor(benchmark::State& state, const BenchModel& model) {
     auto program = startProgram(state, model);
     if (program == nullptr) {
@@ -40,7 +35,7 @@ void benchFloor(benchmark::State& state, const BenchModel& model) {
     Samples floor(state.max_iterations);
     for (auto _ : state) {
         const double t0 = nowNs();
-        Floor(*program, out);
+        runFloor(*program, out);
         const double t1 = nowNs();
         floor.add(t1 - t0);
         state.SetIterationTime((t1 - t0) * 1e-9);
@@ -49,14 +44,13 @@ void benchFloor(benchmark::State& state, const BenchModel& model) {
     state.counters["floor_us"] = floor.median() / 1000;
 }
 
-double timed(void (*floor)(RunningProgram&, FramePixels&), RunningProgram& program,
-             FramePixels& out) {
+double timedFloor(RunningProgram& program, FramePixels& out) {
     const double t0 = nowNs();
-    floor(program, out);
+    runFloor(program, out);
     return nowNs() - t0;
 }
 
-// Floors and pass alternate, so that all see the same clock speed and the
+// Floor and pass alternate, so that both see the same clock speed and the
 // same caches; the reported time is the pass's alone.
 void benchPass(benchmark::State& state, const BenchModel& model, Pose pose) {
     auto program = startProgram(state, model);
@@ -65,16 +59,15 @@ void benchPass(benchmark::State& state, const BenchModel& model, Pose pose) {
     }
     setPose(*program->state, pose);
     FramePixels out;
-    Samples pass(state.max_iterations), floor(state.max_iterations), rowFloor(state.max_iterations);
+    Samples pass(state.max_iterations), floor(state.max_iterations);
     for (auto _ : state) {
-        floor.add(timed(runFloor, *program, out));
-        rowFloor.add(timed(runRowFloor, *program, out));
+        floor.add(timedFloor(*program, out));
         const double ns = timePass(*program, out);
         pass.add(ns);
         state.SetIterationTime(ns * 1e-9);
         benchmark::DoNotOptimize(out.pixels.data());
     }
-    reportMedians(state, pass, floor, rowFloor);
+    reportMedians(state, pass, floor);
 }
 
 // What the windowed program does with a presented frame at most: the whole
@@ -107,11 +100,7 @@ void benchWindowDrawing(benchmark::State& state, const BenchModel& model, int wi
 
 void registerPassBenchmarks(const std::vector<BenchModel>& models) {
     for (const BenchModel& model : models) {
-        benchmark::RegisterBenchmark(("Floor/" + model.name).c_str(), benchFloor<runFloor>, model)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Floor1/" + model.name).c_str(), benchFloor<runRowFloor>,
-                                     model)
+        benchmark::RegisterBenchmark(("Floor/" + model.name).c_str(), benchFloor, model)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
         for (const bool wireframe : {false, true}) {

@@ -1,7 +1,12 @@
 #include "view/rasterizer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "machine/frame.h"
 
@@ -15,71 +20,260 @@ std::int16_t wrap16(std::int32_t v) {
     return static_cast<std::int16_t>(v);
 }
 
-// One span's texel walk: P holds t in its upper half and s in its lower half,
-// both in 1/128 texel, and advances by D in a single 32-bit addition, so a
-// carry out of s moves t on by 1/128 texel.
-void fillTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
+// A 16-bit quotient truncated toward zero. Far views bring spans thousands
+// of pixels wide whose s or t differs by less than the width: their step is
+// 0 without a division.
+std::int16_t spanStep(std::int16_t difference, std::int16_t width) {
+    if (difference < width && difference > -width)
+        return 0;
+    return wrap16(difference / width);
+}
+
+// The texel of coordinate word P: s's whole texels are the column, t's the
+// skin row (an unsigned 32-bit product and sum).
+std::uint8_t texelAt(std::uint32_t p, const SkinSource& skin) {
+    const std::uint32_t column = (p & 0xFFFFu) >> 7;
+    const std::uint32_t skinRow = p >> 23;
+    return skin.pixels[skinRow * static_cast<std::uint32_t>(skin.width) + column];
+}
+
+// One span's texel walk, pixel by pixel: P holds t in its upper half and s
+// in its lower half, both in 1/128 texel, and advances by D in a single
+// 32-bit addition, so a carry out of s moves t on by 1/128 texel.
+void walkTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
                 const SkinSource& skin) {
-    const std::uint8_t* pixels = skin.pixels;
-    const auto width = static_cast<std::uint32_t>(skin.width);
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t column = (p & 0xFFFFu) >> 7;
-        const std::uint32_t skinRow = p >> 23;
-        out[i] = pixels[skinRow * width + column];
+        out[i] = texelAt(p, skin);
         p += d;
     }
 }
 
-void fillRow(EdgeRow row, std::uint8_t* out, const SkinSource& skin) {
-    EdgeSlot left = row.left, right = row.right;
-    if (left.x > right.x)
-        std::swap(left, right);
-    std::int32_t l = left.x, r = right.x;
-    if (l > LastColumn || r < 0)
+#if defined(__SSE2__)
+
+// The same walk, eight pixels at a time: four coordinate words to a vector,
+// each advanced by 4 × D modulo 2^32 as four single additions would. Shifting
+// each 16-bit half right by 7 leaves the column in the low half and the skin
+// row in the high half of every word, and one multiply-add by (1, Skinwidth)
+// gives the texel's place: column + row × Skinwidth, exact in 32 bits for the
+// 9-bit halves and any width below 32768.
+[[gnu::noinline]] void walkTexelLanes(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
+                    const SkinSource& skin) {
+    const std::uint8_t* pixels = skin.pixels;
+    const __m128i firstFour = _mm_setr_epi32(0, static_cast<int>(d), static_cast<int>(2 * d),
+                                             static_cast<int>(3 * d));
+    __m128i low = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(p)), firstFour);
+    __m128i high = _mm_add_epi32(low, _mm_set1_epi32(static_cast<int>(4 * d)));
+    const __m128i eightSteps = _mm_set1_epi32(static_cast<int>(8 * d));
+    const __m128i rowAndOne = _mm_set1_epi32(static_cast<int>(skin.width) << 16 | 1);
+    alignas(16) std::uint32_t place[8];
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(place),
+                        _mm_madd_epi16(_mm_srli_epi16(low, 7), rowAndOne));
+        _mm_store_si128(reinterpret_cast<__m128i*>(place + 4),
+                        _mm_madd_epi16(_mm_srli_epi16(high, 7), rowAndOne));
+        for (int k = 0; k < 8; ++k)
+            out[i + k] = pixels[place[k]];
+        low = _mm_add_epi32(low, eightSteps);
+        high = _mm_add_epi32(high, eightSteps);
+    }
+    walkTexels(out + i, count - i, p + static_cast<std::uint32_t>(i) * d, d, skin);
+}
+
+#endif
+
+// Whether a span's texels change seldom enough to be taken eight pixels at
+// a time: s moves by ds a pixel, and t by dt, plus 1 where ds is negative
+// (the carry out of s that comes at every pixel while s does not wrap).
+bool smallSteps(std::uint32_t d) {
+    const int ds = static_cast<std::int16_t>(d & 0xFFFFu);
+    const int dt = static_cast<std::int16_t>(d >> 16) + (ds < 0 ? 1 : 0);
+    return ds >= -4 && ds <= 4 && dt >= -4 && dt <= 4;
+}
+
+// The walk for small steps, eight pixels at a time. Over eight pixels s and
+// t each move by less than one texel, so each crosses at most one texel
+// boundary (the wrap of s at 512 texels is one, and where s does not wrap,
+// t's carries come at every pixel or at none), and one it crossed would show
+// in the texel at the eighth pixel. Where the first and the eighth pixel's
+// texel column and row are the same, all eight show one texel.
+void walkTexelBlocks(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
+                     const SkinSource& skin) {
+    constexpr std::uint32_t WholeTexels = 0xFF80FF80u;
+    const std::uint32_t toEighth = 7 * d, toNext = 8 * d;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (((p ^ (p + toEighth)) & WholeTexels) == 0) {
+            std::memset(out + i, texelAt(p, skin), 8);
+        } else {
+            walkTexels(out + i, 8, p, d, skin);
+        }
+        p += toNext;
+    }
+    walkTexels(out + i, count - i, p, d, skin);
+}
+
+// A span of `count` pixels from coordinate word P. A step of 0 in both
+// halves, common in far views, shows one texel throughout.
+inline void fillTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
+                       const SkinSource& skin) {
+    if (d == 0) {
+        // A few pixels cost less by hand than a call.
+        const std::uint8_t texel = texelAt(p, skin);
+        if (count >= 32) {
+            std::memset(out, texel, static_cast<std::size_t>(count));
+        } else {
+            for (int i = 0; i < count; ++i)
+                out[i] = texel;
+        }
         return;
+    }
+    if (count >= 16 && smallSteps(d)) {
+        walkTexelBlocks(out, count, p, d, skin);
+        return;
+    }
+#if defined(__SSE2__)
+    if (count >= 8 && skin.width >= 0 && skin.width < 32768) {
+        walkTexelLanes(out, count, p, d, skin);
+        return;
+    }
+#endif
+    walkTexels(out, count, p, d, skin);
+}
+
+// A row's span as its two crossings give it, left to right: columns l..r
+// before clipping, w pixels wide.
+struct SpanEnds {
+    const EdgeSlot* left;
+    const EdgeSlot* right;
+    std::int32_t l, r;
+    std::int16_t w;
+};
+
+// Whether the row draws a span at all.
+inline bool spanEnds(const EdgeRow& row, SpanEnds& ends) {
+    const EdgeSlot* left = &row.left;
+    const EdgeSlot* right = &row.right;
+    if (left->x > right->x)
+        std::swap(left, right);
+    const std::int32_t l = left->x, r = right->x;
+    if (l > LastColumn || r < 0)
+        return false;
     // Corners near or behind the eye can wrap the 16-bit width; such a span
     // has no sensible extent and draws nothing.
     const std::int16_t w = wrap16(r - l + 1);
     if (w <= 0)
-        return;
-    std::int32_t cut = 0;
-    if (l < 0) {
-        cut = -l;
-        l = 0;
-    }
-    r = std::min(r, LastColumn);
-    const auto ds = wrap16(wrap16(right.s - left.s + 1) / w);
-    const auto dt = wrap16(wrap16(right.t - left.t + 1) / w);
+        return false;
+    ends.left = left;
+    ends.right = right;
+    ends.l = l;
+    ends.r = r;
+    ends.w = w;
+    return true;
+}
+
+// The span clipped to the frame: columns l..r, the coordinate word at
+// column l and its step.
+struct Span {
+    std::int32_t l, r;
+    std::uint32_t p, d;
+};
+
+inline Span clippedSpan(const SpanEnds& ends) {
+    const EdgeSlot& left = *ends.left;
+    const EdgeSlot& right = *ends.right;
+    const std::int32_t cut = ends.l < 0 ? -ends.l : 0;
+    const std::int16_t ds = spanStep(wrap16(right.s - left.s + 1), ends.w);
+    const std::int16_t dt = spanStep(wrap16(right.t - left.t + 1), ends.w);
     std::uint32_t p = std::uint32_t(std::uint16_t(left.t)) << 16 | std::uint16_t(left.s);
     const std::uint32_t d = std::uint32_t(std::uint16_t(dt)) << 16 | std::uint16_t(ds);
     // Pixels cut off at the left still advance the texture, so it stays
     // attached to the triangle.
     p += static_cast<std::uint32_t>(cut) * d;
-    fillTexels(out + l, r - l + 1, p, d, skin);
+    return {ends.l + cut, std::min(ends.r, LastColumn), p, d};
 }
 
-// One edge's walk. The first edge of a triangle meets a table just reset, so
-// each of its crossings goes straight into an empty left slot; the others
-// look for a free slot in each row. The table's row range is
-// widened once for the whole walk rather than once per crossing.
-template <bool IntoEmptyTable> void walkEdgeInto(EdgeTable& edges, RasterCorner a, RasterCorner b) {
+void fillRow(const EdgeRow& row, std::uint8_t* out, const SkinSource& skin) {
+    SpanEnds ends;
+    if (!spanEnds(row, ends))
+        return;
+    const Span span = clippedSpan(ends);
+    fillTexels(out + span.l, span.r - span.l + 1, span.p, span.d, skin);
+}
+
+// The span's pixels that no later triangle has drawn, each run of them from
+// the coordinate word its first pixel has in the whole span; then the whole
+// span is drawn. A span that finds every pixel drawn costs no division.
+void fillRowUncovered(const EdgeRow& row, int y, std::uint8_t* out, Coverage& coverage,
+                      const SkinSource& skin) {
+    SpanEnds ends;
+    if (!spanEnds(row, ends))
+        return;
+    std::uint64_t* drawn = coverage.rows[y];
+    const int first = std::max(ends.l, 0), last = std::min(ends.r, LastColumn);
+    // Most spans lie within one word of the row: all of it free, or none.
+    if (first >> 6 == last >> 6) {
+        std::uint64_t& word = drawn[first >> 6];
+        const std::uint64_t bits = columnBits(first >> 6, first, last);
+        if ((word & bits) == bits)
+            return;
+        if ((word & bits) == 0) {
+            const Span span = clippedSpan(ends);
+            fillTexels(out + first, last - first + 1, span.p, span.d, skin);
+            word |= bits;
+            if (word == coverage_bits::All)
+                noteRowFull(coverage, y);
+            return;
+        }
+    }
+    int x = nextFree(drawn, first, last);
+    if (x > last)
+        return;
+    const Span span = clippedSpan(ends);
+    while (x <= last) {
+        const int end = nextDrawn(drawn, x, last);
+        fillTexels(out + x, end - x, span.p + static_cast<std::uint32_t>(x - first) * span.d,
+                   span.d, skin);
+        x = nextFree(drawn, end, last);
+    }
+    markDrawn(coverage, y, first, last);
+}
+
+// The rows an edge's walk records: rows upper.y + 1 .. upper.y + dy, the
+// upper corner by the 16-bit difference of the two, inside 0..199.
+struct EdgeRun {
+    RasterCorner upper, lower;
+    std::int16_t dy;
+    std::int32_t first, last;
+};
+
+// False where the edge records no row.
+bool edgeRows(RasterCorner a, RasterCorner b, EdgeRun& rows) {
     std::int16_t dy = wrap16(b.y - a.y);
     if (dy == 0)
-        return;
+        return false;
     if (dy < 0) {
         std::swap(a, b);
         dy = wrap16(-dy);
         // -32768 negates to itself: no rows to walk.
         if (dy < 0)
-            return;
+            return false;
     }
-    // The walk visits rows a.y + 1 .. a.y + dy and records those inside
-    // 0..199 (counted at 32 bits; no walk is long enough for a 16-bit row to
-    // wrap round into the frame, so the width makes no difference).
-    const std::int32_t first = std::max<std::int32_t>(a.y + 1, 0);
-    const std::int32_t last = std::min<std::int32_t>(a.y + dy, LastRow);
-    if (first > last)
+    // Counted at 32 bits; no walk is long enough for a 16-bit row to wrap
+    // round into the frame, so the width makes no difference.
+    rows = {a, b, dy, std::max<std::int32_t>(a.y + 1, 0),
+            std::min<std::int32_t>(a.y + dy, LastRow)};
+    return rows.first <= rows.last;
+}
+
+template <bool IntoEmptyTable>
+void walkEdgeInto(EdgeTable& edges, RasterCorner from, RasterCorner to) {
+    EdgeRun rows;
+    if (!edgeRows(from, to, rows))
         return;
+    const RasterCorner a = rows.upper, b = rows.lower;
+    const std::int16_t dy = rows.dy;
+    const std::int32_t first = rows.first, last = rows.last;
     // n counts the rows from a to b inclusive, 2..32768.
     const std::int32_t n = std::int32_t(dy) + 1;
     const std::int32_t xStep = std::int32_t(wrap16(b.x - a.x)) * 256 / n;
@@ -144,6 +338,22 @@ void fillSpans(EdgeTable& edges, std::uint8_t* frame, const SkinSource& skin) {
 void rasterizeTriangle(RasterState& raster, std::uint8_t* frame, const SkinSource& skin) {
     scanEdges(raster);
     fillSpans(raster.edges, frame, skin);
+}
+
+void fillUncoveredSpans(EdgeTable& edges, Coverage& coverage, std::uint8_t* frame,
+                        const SkinSource& skin) {
+    for (int r = edges.firstRow; r <= edges.lastRow; ++r) {
+        const EdgeRow& row = edges.rows[r];
+        if (row.left.x == EmptyMark || !row.rightFilled || coverage.full[r])
+            continue;
+        fillRowUncovered(row, r, frame + r * ScreenWidth, coverage, skin);
+    }
+}
+
+void rasterizeUncovered(RasterState& raster, Coverage& coverage, std::uint8_t* frame,
+                        const SkinSource& skin) {
+    scanEdges(raster);
+    fillUncoveredSpans(raster.edges, coverage, frame, skin);
 }
 
 } // namespace tervok

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "view/coverage.h"
+
 namespace tervok {
 
 struct RasterCorner {
@@ -62,5 +64,13 @@ void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b);
 void fillSpans(EdgeTable& edges, std::uint8_t* frame, const SkinSource& skin);
 // scanEdges, then fillSpans: draws the triangle in corner slots 0..2.
 void rasterizeTriangle(RasterState& raster, std::uint8_t* frame, const SkinSource& skin);
+// fillSpans for a triangle drawn before the ones that will lie over it: only
+// the pixels that coverage does not hold yet, every one with the texel
+// fillSpans gives it; then the spans' pixels are held.
+void fillUncoveredSpans(EdgeTable& edges, Coverage& coverage, std::uint8_t* frame,
+                        const SkinSource& skin);
+// scanEdges, then fillUncoveredSpans.
+void rasterizeUncovered(RasterState& raster, Coverage& coverage, std::uint8_t* frame,
+                        const SkinSource& skin);
 
 } // namespace tervok

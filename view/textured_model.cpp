@@ -38,13 +38,18 @@ void drawTexturedModel(ViewPipeline& pipeline, std::uint8_t* frame,
     if (model.header.Skinwidth < 0 || model.header.Skinwidth > MaxSkinWidth)
         return;
     const SkinSource skin{model.skinPixels(), model.header.Skinwidth};
+    // Each triangle covers the ones before it. Drawn from the last, each
+    // where none after it has drawn, every pixel takes its texel once: in far
+    // views triangles wrapped behind the eye lie over the whole frame many
+    // times.
     const ScreenTriangleList& list = pipeline.triangles;
-    for (int i = 0; i < list.count; ++i) {
+    clearCoverage(pipeline.coverage);
+    for (int i = list.count - 1; i >= 0 && !frameCovered(pipeline.coverage); --i) {
         const ScreenTriangle& triangle = list.triangles[i];
         if (facesAway(triangle) || tooNear(triangle))
             continue;
         setCorners(pipeline.raster.corners, triangle);
-        rasterizeTriangle(pipeline.raster, frame, skin);
+        rasterizeUncovered(pipeline.raster, pipeline.coverage, frame, skin);
     }
 }
 

@@ -19,6 +19,7 @@ struct ViewPipeline {
     ViewVertexArray vertices;
     ScreenTriangleList triangles;
     RasterState raster;
+    Coverage coverage; // the frame pixels the textured model has drawn so far
     LineState line;
     WireEdges wireEdges; // made once for the model, then kept
 };

@@ -92,6 +92,7 @@ struct EncodeRequest {
     const PaletteTable* palette;
     const std::vector<PngText>* texts;
     int transparentIndex;
+    PngPacking packing;
 };
 
 bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
@@ -103,6 +104,10 @@ bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
     png_set_IHDR(png, info, static_cast<png_uint_32>(request.width),
                  static_cast<png_uint_32>(request.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, request.packing.zlibLevel);
+    if (request.packing.againstRowAbove) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    }
     setPalette(png, info, *request.palette);
     setTransparency(png, info, request.transparentIndex);
     setTexts(png, info, *request.texts);
@@ -120,7 +125,7 @@ bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
 std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width, int height,
                                            const PaletteTable& palette,
                                            const std::vector<PngText>& texts,
-                                           int transparentIndex) {
+                                           int transparentIndex, const PngPacking& packing) {
     std::vector<std::uint8_t> bytes;
     if (pixels == nullptr || width <= 0 || height <= 0) {
         return bytes;
@@ -128,7 +133,8 @@ std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width
     bytes.reserve(roomFor(width, height, texts));
     ErrorText error;
     PngWriter writer(error);
-    const EncodeRequest request{pixels, width, height, &palette, &texts, transparentIndex};
+    const EncodeRequest request{pixels, width, height, &palette, &texts, transparentIndex,
+                                packing};
     if (writer.info() == nullptr || !writeRows(writer.png(), writer.info(), request, &bytes)) {
         bytes.clear();
     }

@@ -18,6 +18,15 @@ struct PngText {
     std::string text;
 };
 
+// How the rows are packed: zlib's level (libpng's own, 6, unless said), and
+// whether each row is stored as its difference from the row above, which
+// turns a row repeating the one above (as in an enlarged picture) into
+// zeros that take next to no room and no time.
+struct PngPacking {
+    int zlibLevel = 6;
+    bool againstRowAbove = false;
+};
+
 // width × height palette indices, rows top to bottom, as the bytes of an
 // 8-bit indexed PNG whose 256 colours are the palette widened to eight bits,
 // the texts stored before the pixels. Empty where it cannot be made. A
@@ -26,7 +35,8 @@ inline constexpr int NoTransparentIndex = -1;
 std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width, int height,
                                            const PaletteTable& palette,
                                            const std::vector<PngText>& texts = {},
-                                           int transparentIndex = NoTransparentIndex);
+                                           int transparentIndex = NoTransparentIndex,
+                                           const PngPacking& packing = {});
 
 // The same image written over the file at path as a model is saved (a new
 // file beside it, synced, renamed over it), or to standard output for "-".

@@ -35,7 +35,12 @@ TempDir::~TempDir() {
 std::string sourceDir() { return TERVOK_SOURCE_DIR; }
 
 std::string sharedModelsDir() {
-    fs::path dir = fs::path(TERVOK_SOURCE_DIR) / ".." / "shared" / "models";
+    // TERVOK_SHARED_MODELS names the folder where a checkout has no
+    // ../shared/models beside it.
+    const char* named = std::getenv("TERVOK_SHARED_MODELS");
+    fs::path dir = named != nullptr && *named != '\0'
+                       ? fs::path(named)
+                       : fs::path(TERVOK_SOURCE_DIR) / ".." / "shared" / "models";
     std::error_code ec;
     return fs::is_directory(dir, ec) ? fs::weakly_canonical(dir).string() : std::string();
 }

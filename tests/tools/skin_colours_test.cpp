@@ -3,6 +3,10 @@
 
 #include "tools/skin/skin_colours.h"
 
+#include <array>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/tools/skin_fixtures.h"
@@ -153,6 +157,40 @@ TEST(ImageToSkinPixels, MapsRgbaIgnoringAlpha) {
     EXPECT_EQ(changes.inexact, 1);
     const std::vector<std::uint8_t> expected = {250, 191, 224};
     EXPECT_EQ(std::vector<std::uint8_t>(skin, skin + 3), expected);
+}
+
+// The import remembers the colours it has matched. Many pixels of few and of
+// many colours (more than it keeps), over pixels holding whites that tie and
+// the always-bright indices: each pixel takes what matching it alone gives.
+TEST(ImageToSkinPixels, RepeatedColoursTakeTheMatchOfEachPixelAlone) {
+    std::mt19937 random(20261226);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<std::array<std::uint8_t, 3>> colours;
+    for (int i = 0; i < 9000; ++i) {
+        colours.push_back({static_cast<std::uint8_t>(pick(0, 255)),
+                           static_cast<std::uint8_t>(pick(0, 255)),
+                           static_cast<std::uint8_t>(pick(0, 255))});
+    }
+    colours.push_back({255, 255, 255}); // the white of 224 to 241 and 254
+    for (const bool noFullbright : {false, true}) {
+        for (const int palette : {12, 9001}) { // colours in use: few, then many
+            PngImage image;
+            image.width = 300;
+            image.height = 200;
+            std::vector<std::uint8_t> skin(300 * 200), expected(skin.size());
+            for (std::size_t i = 0; i < skin.size(); ++i) {
+                const auto& c = colours[static_cast<std::size_t>(pick(0, palette - 1))];
+                const std::array<std::uint8_t, 3> colour = pick(0, 9) == 0 ? colours.back() : c;
+                image.pixels.insert(image.pixels.end(), {colour[0], colour[1], colour[2], 255});
+                skin[i] = static_cast<std::uint8_t>(pick(0, 2) == 0 ? pick(224, 255) : pick(0, 255));
+                expected[i] = matchColour(colour[0], colour[1], colour[2], skin[i], noFullbright,
+                                          Palette)
+                                  .index;
+            }
+            imageToSkinPixels(image, noFullbright, Palette, skin.data());
+            EXPECT_EQ(skin, expected) << "noFullbright " << noFullbright << ", colours " << palette;
+        }
+    }
 }
 
 TEST(FirstIndexPastPalette, FindsThePixelThatNoEntryColours) {

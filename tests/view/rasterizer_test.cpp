@@ -5,6 +5,7 @@
 #include "view/rasterizer.h"
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -343,6 +344,55 @@ TEST(RasterizeTriangle, MatchesThePlainReadingOnRandomTriangles) {
     }
     EXPECT_TRUE(fastFrame.guardsIntact());
     EXPECT_GT(fastFrame.countOther(0), 1000); // the comparison saw real drawing
+}
+
+// Wide, wrapped triangles as far views bring them: corners thousands of
+// pixels outside the frame, widths and skin differences that wrap at 16
+// bits, steps of 0 and of a texel or so a pixel. Drawn last to first with
+// the coverage, every frame is the one the plain reading paints first to
+// last, and pixels no triangle reaches keep what was under them.
+TEST(RasterizeUncovered, LastToFirstPaintsThePlainFrameOfFirstToLast) {
+    SkinStore skin(320, 200);
+    std::mt19937 random(20261225);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto coordinate = [&](int reach) { return static_cast<std::int16_t>(pick(-reach, reach)); };
+    auto corner = [&](int reach, int skinReach) {
+        const bool wild = pick(0, 4) == 0;
+        return RasterCorner{static_cast<std::int16_t>(160 + coordinate(reach)),
+                            static_cast<std::int16_t>(100 + coordinate(reach)),
+                            wild ? coordinate(32767) : static_cast<std::int16_t>(pick(0, skinReach)),
+                            wild ? coordinate(32767)
+                                 : static_cast<std::int16_t>(pick(0, skinReach))};
+    };
+    const int reaches[] = {200, 3000, 32767};
+    const int skinReaches[] = {0, 2, 319};
+    int drawn = 0;
+    for (int frameNumber = 0; frameNumber < 300; ++frameNumber) {
+        const int count = pick(1, 40);
+        std::vector<RasterCorners> triangles(static_cast<std::size_t>(count));
+        for (RasterCorners& t : triangles) {
+            const int reach = reaches[pick(0, 2)], skinReach = skinReaches[pick(0, 2)];
+            for (int k = 0; k < 3; ++k)
+                t.slot[k] = corner(reach, skinReach);
+        }
+        GuardedFrame plainFrame, fastFrame;
+        for (int i = 0; i < 64000; i += 7)
+            plainFrame.pixels()[i] = fastFrame.pixels()[i] = static_cast<std::uint8_t>(i >> 3);
+        testing::plain::PlainEdges plainEdges;
+        for (RasterCorners t : triangles)
+            testing::plain::rasterizeTriangle(plainEdges, t, plainFrame.pixels(), skin.source);
+        RasterState raster;
+        auto coverage = std::make_unique<Coverage>();
+        clearCoverage(*coverage);
+        for (int i = count - 1; i >= 0; --i) {
+            raster.corners = triangles[static_cast<std::size_t>(i)];
+            rasterizeUncovered(raster, *coverage, fastFrame.pixels(), skin.source);
+        }
+        ASSERT_EQ(fastFrame.bytes(), plainFrame.bytes()) << "frame " << frameNumber;
+        ASSERT_TRUE(fastFrame.guardsIntact());
+        drawn += coverage->fullRows;
+    }
+    EXPECT_GT(drawn, 1000); // whole rows were drawn over, many times
 }
 
 } // namespace

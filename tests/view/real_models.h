@@ -25,10 +25,11 @@ namespace tervok::testing {
 inline const char* const RealModelNames[] = {"armor",  "backpack", "bolt",     "eyes",    "fish",
                                              "g_nail", "h_player", "teleport", "v_rock2", "zombie"};
 
-// The model loaded, checked and decoded as start-up does it; a failure is
-// reported as a test failure and gives false.
-inline bool loadRealModel(const std::string& name, Model& model, BaseVertex* base) {
-    const std::vector<std::uint8_t> bytes = readBytes(sharedModelsDir() + "/" + name + ".mdl");
+// The model file loaded, checked and decoded as start-up does it; a failure
+// is reported as a test failure and gives false.
+inline bool loadModelFile(const std::string& name, const std::string& path, Model& model,
+                          BaseVertex* base) {
+    const std::vector<std::uint8_t> bytes = readBytes(path);
     if (bytes.empty() || bytes.size() > sizeof model.image.bytes) {
         ADD_FAILURE() << name << ": cannot read it";
         return false;
@@ -43,6 +44,11 @@ inline bool loadRealModel(const std::string& name, Model& model, BaseVertex* bas
     }
     decodeBaseVertices(model.image, model.header, model.layout, base);
     return true;
+}
+
+// The same for a model of the real-world folder, by name.
+inline bool loadRealModel(const std::string& name, Model& model, BaseVertex* base) {
+    return loadModelFile(name, sharedModelsDir() + "/" + name + ".mdl", model, base);
 }
 
 // A real model with its base vertices, for tests run once per model.

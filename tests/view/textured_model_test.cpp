@@ -3,6 +3,7 @@
 
 #include "view/view_pipeline.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/base_vertices.h"
 #include "model/model_checks.h"
 #include "tests/view/plain_rasterizer.h"
+#include "tests/view/real_models.h"
 #include "tests/support/test_support.h"
 #include "tests/view/view_fixtures.h"
 
@@ -160,6 +162,23 @@ void drawWithPlainRasterizer(ViewPipeline& pipeline, std::uint8_t* frame, const 
     }
 }
 
+// The model drawn in each view by drawTexturedModel and by the plain reading.
+void expectPlainFrames(const Model& model, const BaseVertex* base,
+                       const std::vector<ViewState>& views) {
+    auto fast = std::make_unique<ViewPipeline>();
+    auto plain = std::make_unique<ViewPipeline>();
+    for (const ViewState& view : views) {
+        fast->view = plain->view = view;
+        GuardedFrame fastFrame, plainFrame;
+        drawTexturedModel(*fast, fastFrame.pixels(), base, model);
+        drawWithPlainRasterizer(*plain, plainFrame.pixels(), base, model);
+        ASSERT_EQ(fastFrame.bytes(), plainFrame.bytes()) << "depth " << view.depth << " angles "
+                                                         << view.angles[0] << ", "
+                                                         << view.angles[1];
+        ASSERT_TRUE(fastFrame.guardsIntact());
+    }
+}
+
 // Real models turned and zoomed, close enough for corners to fall behind
 // the eye: every frame as the plain reading paints it, nothing outside it.
 TEST(DrawTexturedModel, RealModelsMatchThePlainReadingInEveryView) {
@@ -169,33 +188,49 @@ TEST(DrawTexturedModel, RealModelsMatchThePlainReadingInEveryView) {
     auto base = std::make_unique<BaseVertex[]>(6826);
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        const std::string path = testing::sharedModelsDir() + "/" + name + ".mdl";
-        const std::vector<std::uint8_t> bytes = readBytes(path);
         auto model = std::make_unique<Model>();
-        ASSERT_TRUE(!bytes.empty() && bytes.size() <= sizeof model->image.bytes);
-        std::memcpy(model->image.bytes, bytes.data(), bytes.size());
-        model->image.modelFileSize = static_cast<std::int32_t>(bytes.size());
-        path.copy(model->image.modelFileName, path.size());
-        parseModelHeader(model->image, model->header);
-        char message[256];
-        ASSERT_EQ(checkModel(*model, message, sizeof message), nullptr) << message;
-        decodeBaseVertices(model->image, model->header, model->layout, base.get());
-        auto fast = std::make_unique<ViewPipeline>();
-        auto plain = std::make_unique<ViewPipeline>();
+        const std::string path = testing::sharedModelsDir() + "/" + name + ".mdl";
+        ASSERT_TRUE(testing::loadModelFile(name, path, *model, base.get()));
+        std::vector<ViewState> views;
         for (int depth : {1000, 300, 120, 60, 20}) {
             for (int turn = 0; turn < 1440; turn += 90) {
-                fast->view.depth = plain->view.depth = static_cast<std::int16_t>(depth);
-                fast->view.angles[0] = plain->view.angles[0] = static_cast<std::int16_t>(turn);
-                fast->view.angles[1] = plain->view.angles[1] =
-                    static_cast<std::int16_t>((turn * 7) % 1441);
-                GuardedFrame fastFrame, plainFrame;
-                drawTexturedModel(*fast, fastFrame.pixels(), base.get(), *model);
-                drawWithPlainRasterizer(*plain, plainFrame.pixels(), base.get(), *model);
-                ASSERT_EQ(fastFrame.bytes(), plainFrame.bytes())
-                    << "depth " << depth << " turn " << turn;
-                ASSERT_TRUE(fastFrame.guardsIntact());
+                ViewState view;
+                view.depth = static_cast<std::int16_t>(depth);
+                view.angles[0] = static_cast<std::int16_t>(turn);
+                view.angles[1] = static_cast<std::int16_t>((turn * 7) % 1441);
+                views.push_back(view);
             }
         }
+        expectPlainFrames(*model, base.get(), views);
+    }
+}
+
+// The far views: depths near 32767 on both of the keys' chains, where the
+// depth sum of the vertices beyond the model's centre wraps behind the eye
+// and triangles lie over the frame many times, and the nearest depths, 8
+// and 15. The sample always; the real models where they are at hand.
+TEST(DrawTexturedModel, FarAndNearestViewsMatchThePlainReading) {
+    std::vector<std::string> paths = {testing::sourceDir() + "/samples/sample.mdl"};
+    if (!testing::sharedModelsDir().empty()) {
+        for (const char* name : {"backpack", "fish", "g_nail", "teleport", "zombie"})
+            paths.push_back(testing::sharedModelsDir() + "/" + name + ".mdl");
+    }
+    std::vector<ViewState> views;
+    for (int depth : {32767, 32760, 32751, 32744, 32735, 32712, 32600, 15, 8}) {
+        for (int turn = 0; turn < 1440; turn += 60) {
+            ViewState view;
+            view.depth = static_cast<std::int16_t>(depth);
+            view.angles[0] = static_cast<std::int16_t>(turn);
+            view.angles[1] = static_cast<std::int16_t>((turn * 11 + 37) % 1441);
+            views.push_back(view);
+        }
+    }
+    auto base = std::make_unique<BaseVertex[]>(6826);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        auto model = std::make_unique<Model>();
+        ASSERT_TRUE(testing::loadModelFile(path, path, *model, base.get()));
+        expectPlainFrames(*model, base.get(), views);
     }
 }
 

@@ -67,10 +67,39 @@ SkinChanges takeIndices(const PngImage& image, bool noFullbright, const PaletteT
     return changes;
 }
 
+// The matches found so far, by colour and the index the pixel had: a skin
+// has far fewer colours than pixels, and each search compares all 256
+// entries. A small table where each colour has one place, a later colour
+// of the same place taking it over; a match depends on nothing else, so the
+// results are the searches' own.
+class MatchCache {
+  public:
+    PaletteMatch match(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                       std::uint8_t current, bool noFullbright, const PaletteTable& palette) {
+        const std::uint32_t key = std::uint32_t{red} << 24 | std::uint32_t{green} << 16 |
+                                  std::uint32_t{blue} << 8 | current;
+        Entry& entry = entries_[(key * 2654435761u) >> (32 - PlaceBits)];
+        if (!entry.filled || entry.key != key) {
+            entry = {key, matchColour(red, green, blue, current, noFullbright, palette), true};
+        }
+        return entry.match;
+    }
+
+  private:
+    static constexpr int PlaceBits = 12;
+    struct Entry {
+        std::uint32_t key = 0;
+        PaletteMatch match{};
+        bool filled = false;
+    };
+    std::array<Entry, std::size_t{1} << PlaceBits> entries_{};
+};
+
 SkinChanges matchPixels(const PngImage& image, bool noFullbright, const PaletteTable& palette,
                         std::uint8_t* skin) {
     const std::size_t pixels = image.indexed ? image.pixels.size() : image.pixels.size() / 4;
     SkinChanges changes;
+    MatchCache cache;
     for (std::size_t i = 0; i < pixels; ++i) {
         PngColour colour;
         if (image.indexed) {
@@ -80,7 +109,7 @@ SkinChanges matchPixels(const PngImage& image, bool noFullbright, const PaletteT
             colour = {rgba[0], rgba[1], rgba[2]};
         }
         const PaletteMatch match =
-            matchColour(colour.red, colour.green, colour.blue, skin[i], noFullbright, palette);
+            cache.match(colour.red, colour.green, colour.blue, skin[i], noFullbright, palette);
         count(changes, skin[i], match);
         skin[i] = match.index;
     }

@@ -1,0 +1,98 @@
+#pragma once
+// The frame pixels that the model's triangles have already drawn, one bit a
+// pixel. The textured model is drawn from its last triangle to its first,
+// each only where no later one has drawn: the frame is the one that drawing
+// them first to last, each over the ones before, leaves, but every pixel
+// takes its texel once, however many triangles lie on it.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "machine/frame.h"
+
+namespace tervok {
+
+inline constexpr int CoverageWords = ScreenWidth / 64;
+static_assert(CoverageWords * 64 == ScreenWidth, "a frame row is whole 64-bit words");
+
+struct Coverage {
+    std::uint64_t rows[ScreenHeight][CoverageWords];
+    bool full[ScreenHeight]; // every pixel of the row is drawn
+    std::int16_t fullRows;   // how many rows are full
+};
+
+// Nothing drawn yet.
+inline void clearCoverage(Coverage& coverage) {
+    std::fill(&coverage.rows[0][0], &coverage.rows[0][0] + ScreenHeight * CoverageWords, 0u);
+    std::fill(coverage.full, coverage.full + ScreenHeight, false);
+    coverage.fullRows = 0;
+}
+
+// Whether every pixel of the frame is drawn: nothing more can show.
+inline bool frameCovered(const Coverage& coverage) {
+    return coverage.fullRows == ScreenHeight;
+}
+
+namespace coverage_bits {
+
+inline constexpr std::uint64_t All = ~std::uint64_t{0};
+
+// The first column at or after x, up to last, whose bit, flipped by `flip`,
+// is set; last + 1 where there is none.
+inline int nextSet(const std::uint64_t* row, std::uint64_t flip, int x, int last) {
+    if (x > last)
+        return last + 1;
+    int w = x >> 6;
+    std::uint64_t word = (row[w] ^ flip) & (All << (x & 63));
+    while (word == 0) {
+        if (++w > last >> 6)
+            return last + 1;
+        word = row[w] ^ flip;
+    }
+    return std::min(w * 64 + std::countr_zero(word), last + 1);
+}
+
+} // namespace coverage_bits
+
+// In one row, the first column at or after x, up to last, that is not drawn
+// (nextFree) or that is (nextDrawn); last + 1 where there is none.
+inline int nextFree(const std::uint64_t* row, int x, int last) {
+    return coverage_bits::nextSet(row, coverage_bits::All, x, last);
+}
+inline int nextDrawn(const std::uint64_t* row, int x, int last) {
+    return coverage_bits::nextSet(row, 0, x, last);
+}
+
+// The bits of columns first..last that lie in word w of a row.
+inline std::uint64_t columnBits(int w, int first, int last) {
+    using coverage_bits::All;
+    const std::uint64_t from = w == first >> 6 ? All << (first & 63) : All;
+    const std::uint64_t to = w == last >> 6 ? All >> (63 - (last & 63)) : All;
+    return from & to;
+}
+
+// The row's count of full rows, once its last word has filled.
+inline void noteRowFull(Coverage& coverage, int y) {
+    std::uint64_t all = coverage_bits::All;
+    for (int w = 0; w < CoverageWords; ++w)
+        all &= coverage.rows[y][w];
+    if (all == coverage_bits::All && !coverage.full[y]) {
+        coverage.full[y] = true;
+        ++coverage.fullRows;
+    }
+}
+
+// Columns first..last (0 <= first <= last < 320) of frame row y become drawn.
+inline void markDrawn(Coverage& coverage, int y, int first, int last) {
+    std::uint64_t* row = coverage.rows[y];
+    bool wordFilled = false;
+    for (int w = first >> 6; w <= last >> 6; ++w) {
+        row[w] |= columnBits(w, first, last);
+        wordFilled = wordFilled || row[w] == coverage_bits::All;
+    }
+    if (wordFilled)
+        noteRowFull(coverage, y);
+}
+
+} // namespace tervok
