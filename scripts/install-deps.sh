@@ -14,6 +14,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # The program in a web browser, and its test in a real headless browser.
   emscripten chromium chromium-driver python3-selenium
+  # libpng and zlib for the page, from Debian's sources (apt-get source unpacks with dpkg-source).
+  dpkg-dev
 )
 
 missing=()
