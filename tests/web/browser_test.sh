@@ -6,27 +6,14 @@
 set -euo pipefail
 source_dir=$1 replay=$2 check=$3 outdir=$4
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/page_build.sh"
 
-missing() {
-  echo "$1 is not installed (scripts/install-deps.sh installs it)"
-  if [ -n "${CI:-}" ]; then
-    echo "FAILED: CI installs every tool the browser test needs"
-    exit 1
-  fi
-  echo "SKIPPED"
-  exit 77
-}
 command -v emcmake >/dev/null || missing "Emscripten (emcmake)"
 [ -x /usr/bin/chromium ] || missing "Chromium (/usr/bin/chromium)"
 [ -x /usr/bin/chromedriver ] || missing "chromium-driver (/usr/bin/chromedriver)"
 # Debian's Python modules are found by Debian's own interpreter only.
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || missing "python3-selenium"
 
-# One build of the page at a time, whichever tree's tests ask for it.
-mkdir -p "$source_dir/build-web"
-exec 8>"$source_dir/build-web/.build.lock"
-flock 8
-bash "$source_dir/scripts/build-web.sh" "$source_dir/build-web" >/dev/null
-flock -u 8
+build_page "$source_dir"
 timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$source_dir/build-web/web/site" \
   "$replay" "$check" "$source_dir/samples/sample.mdl" "$outdir"
