@@ -2,8 +2,8 @@
 // The passes of the program: each builds one whole frame and presents it.
 
 #include "app/program_state.h"
-#include "platform/platform.h"
-#include "platform/scan_codes.h"
+#include "machine/platform.h"
+#include "machine/scan_codes.h"
 
 namespace tervok {
 

@@ -2,7 +2,7 @@
 // What opening or saving the model had to say, on the console.
 
 #include "model/model_file.h"
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace tervok {
 

@@ -3,7 +3,7 @@
 // display, the interaction loop and shutdown.
 
 #include "app/program_state.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 
 namespace tervok {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "model/base_vertices.h"
-#include "platform/frame.h"
+#include "machine/frame.h"
 #include "screen/frame_buffers.h"
 
 namespace tervok {

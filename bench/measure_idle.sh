@@ -14,7 +14,7 @@ set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-program=${1:-$root/build/app/tervok}
+program=${1:-$root/build/bin/tervok}
 model=${2:-$root/samples/sample.mdl}
 seconds=${3:-10}
 number=${DISPLAY_NUMBER:-97}

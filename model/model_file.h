@@ -5,7 +5,7 @@
 
 #include "model/model_image.h"
 #include "model/printable_text.h"
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace tervok {
 

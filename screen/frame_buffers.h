@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 
 namespace tervok {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/input.h"
+#include "machine/input.h"
 
 namespace tervok {
 

@@ -1,6 +1,6 @@
 #include "screen/overlays.h"
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 #include "screen/palette.h"
 
 namespace tervok {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 
 namespace tervok {
 namespace {

@@ -27,7 +27,7 @@ for entry in "${models[@]}"; do
   read -r native_all native_core native_turn < <("$here/build/bench/tervok-pass-bench" \
     "$model" 20000 | figures)
   read -r wasm_all wasm_core wasm_turn < <(node --no-experimental-fetch \
-    "$here/build-web/web/tervok-pass-bench.js" "$model" 20000 | figures)
+    "$here/build-web/bin/tervok-pass-bench.js" "$model" 20000 | figures)
   [ -n "$bench" ] && [ -n "$native_core" ] && [ -n "$wasm_core" ] || {
     echo "no figure for $name"
     exit 1
@@ -39,4 +39,4 @@ for entry in "${models[@]}"; do
       printf "%s: Google Benchmark Pass/%s/textured/start (pass and turn) %.1f us\n", n, n, b
     }'
 done
-/usr/bin/python3 "$here/web/bench/first_frame.py" "$here/build-web/web/site" 7
+/usr/bin/python3 "$here/bench/page/first_frame.py" "$here/build-web/site" 7

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program for a web browser with Emscripten:
 # scripts/build-web.sh [DIR [cmake options...]] (DIR by default build-web).
-# The page, the program and the sample land in DIR/web/site; the tools'
-# programs, for node, beside their libraries.
+# The page, the program and the sample land in DIR/site; the tools'
+# programs, built for node, in DIR/bin.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$here/build-web}

@@ -7,4 +7,4 @@ bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release
 cp "$here/samples/sample.mdl" "$here/build/sample.mdl"
 cd "$here/build"
-exec ./app/tervok sample.mdl
+exec ./bin/tervok sample.mdl

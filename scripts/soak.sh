@@ -35,7 +35,7 @@ pids=()
 seed=1
 for model in "${models[@]}"; do
   name=$(basename "$model" .mdl)
-  "$build/tests/soak/tervok-soak" "$build/tools/replay/tervok-replay" "$model" \
+  "$build/tests/soak/tervok-soak" "$build/bin/tervok-replay" "$model" \
     "$work/$name" "$passes" "$seed" >"$work/$name.log" 2>&1 &
   pids+=($!)
   seed=$((seed + 1))

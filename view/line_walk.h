@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 
 namespace tervok {
 

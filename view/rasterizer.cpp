@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 
 namespace tervok {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/frame.h"
-#include "platform/platform.h"
+#include "machine/frame.h"
+#include "machine/platform.h"
 #include "platform/system/system_files.h"
 #include "screen/palette.h"
 

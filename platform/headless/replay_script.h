@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input.h"
+#include "machine/input.h"
 
 namespace tervok {
 

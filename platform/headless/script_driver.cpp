@@ -1,6 +1,6 @@
 #include "platform/headless/script_driver.h"
 
-#include "platform/scan_codes.h"
+#include "machine/scan_codes.h"
 
 namespace tervok {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 #include "platform/pure/frame_pixels.h"
 
 namespace tervok {

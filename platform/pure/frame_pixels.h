@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 #include "platform/pure/letterbox.h"
 #include "screen/palette.h"
 

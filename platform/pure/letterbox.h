@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 
 namespace tervok {
 

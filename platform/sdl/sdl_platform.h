@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/frame.h"
-#include "platform/platform.h"
+#include "machine/frame.h"
+#include "machine/platform.h"
 #include "platform/pure/frame_pixels.h"
 #include "platform/pure/key_queue.h"
 #include "platform/pure/letterbox.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/frame.h"
+#include "machine/frame.h"
 #include "platform/pure/changed_rows.h"
 #include "platform/pure/frame_pixels.h"
 #include "platform/pure/letterbox.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <sys/stat.h>
 
-#include "platform/files.h"
+#include "machine/files.h"
 #include "platform/system/file_problem.h"
 
 namespace tervok {

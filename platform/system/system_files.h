@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "model/model_image.h"
-#include "platform/files.h"
+#include "machine/files.h"
 #include "platform/system/file_calls.h"
 
 namespace tervok {

@@ -30,7 +30,7 @@ class ReplayTool : public ::testing::Test {
         return runCommand("sample.mdl", "script.txt");
     }
     CommandResult runCommand(const std::string& modelName, const std::string& scriptName) {
-        return testing::runCommand(dir.path(), testing::builtProgram("tools/replay/tervok-replay"),
+        return testing::runCommand(dir.path(), testing::builtProgram("bin/tervok-replay"),
                                    {modelName, scriptName});
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
@@ -153,7 +153,7 @@ TEST_F(ReplayTool, TakesAScriptAtItsLimitsAndFromAPipe) {
     // As the README shows it: the script from a shell's <(...).
     const CommandResult piped = testing::runCommand(
         dir.path(), "/bin/bash",
-        {"-c", testing::shellQuote(testing::builtProgram("tools/replay/tervok-replay")) +
+        {"-c", testing::shellQuote(testing::builtProgram("bin/tervok-replay")) +
                    " sample.mdl <(printf 'pass\\nshot piped.png\\n')"});
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, "Main mem ok\nLoaded sample.mdl\n");

@@ -45,8 +45,8 @@ TEST(TervokBinary, StartUpFailuresPrintTheirLineAndExitWith255) {
         {"a folder", {"."}, "Main mem ok\nCannot find .\n  it is a folder\n"},
     };
     ASSERT_TRUE(testing::makeFifo(dir.file("pipe.mdl")));
-    const std::string tervok = builtProgram("app/tervok");
-    const std::string replay = builtProgram("tools/replay/tervok-replay");
+    const std::string tervok = builtProgram("bin/tervok");
+    const std::string replay = builtProgram("bin/tervok-replay");
     const bool windowed = std::filesystem::exists(tervok);
     const std::string script = testing::writeFixture(dir, "script", {'p', 'a', 's', 's', '\n'});
     for (const StartCase& c : cases) {
@@ -83,7 +83,7 @@ std::string unusedDisplay() {
 // gone) the program says so and ends before the first frame, instead of
 // running unseen on a driver that draws into memory.
 TEST(TervokBinary, WithoutADisplayItSaysSoAndEndsWith255) {
-    const std::string tervok = builtProgram("app/tervok");
+    const std::string tervok = builtProgram("bin/tervok");
     if (!std::filesystem::exists(tervok)) {
         GTEST_SKIP() << "tervok was built without a window";
     }

@@ -55,7 +55,7 @@ TEST_P(PaintedSave, ChangesExactlyThePaintedSkinBytesOfTheFile) {
     testing::writeFixture(dir, "script.txt", {c.script.begin(), c.script.end()});
 
     const testing::CommandResult result = testing::runCommand(
-        dir.path(), testing::builtProgram("tools/replay/tervok-replay"), {c.file, "script.txt"});
+        dir.path(), testing::builtProgram("bin/tervok-replay"), {c.file, "script.txt"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
               std::string("Main mem ok\nLoaded ") + c.file + "\nSaved " + c.file + "\n");

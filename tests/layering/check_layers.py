@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 """Fails on an include that runs upward through the program's layers.
 
-The layers, from the bottom: the platform's interfaces (the headers directly
-in platform/), model/, view/, screen/, app/. A folder may include its own
-headers and those of the layers below it. The platform's implementations
-(platform/<name>/) sit on top of the core but below the program: they may use
-the core's tables, never app/. tools/, tests/, bench/ and fuzz/ build the
-executables and may use anything, as does each program's main.cpp. A
-machine's own headers belong to the one implementation that stands for that
-machine, and to the tests that drive it. Below app/, a layer asks the
-platform only for the parts it needs: the model its files, the view and the
-screen the frame's geometry, the screen also the input; the whole Platform
-is the program's.
+The layers, from the bottom:
+
+  machine/     the interfaces the core asks of its machine
+  model/ view/ screen/ app/    the core, each on those below it
+  platform/<name>/             one machine's implementation of the interfaces
+  tools/<name>/                the tools' libraries (the skin tool, the replay)
+  programs/<name>/             each program's front end, with its main
+  tests/ bench/ fuzz/          on top of everything
+
+A folder may include its own headers and those of the layers below it.
+Below app/, a layer asks the machine only for the parts it needs: the model
+its files, the view the frame's geometry, the screen also the input; the
+whole Platform is the program's. The platform's implementations never use
+app/, and among themselves only as IMPLEMENTATIONS says. A machine's own
+headers belong to the one implementation that stands for that machine, and
+to the tests that drive it. Every project include is named from the root
+("view/lines.h"): never with "..", never relative to the including folder,
+so that the include roots the build gives each library decide what it sees.
 
 Usage: check_layers.py ROOT   (prints each offending line; status 1 if any)
 """
@@ -20,43 +27,86 @@ import re
 import sys
 
 CORE = ["model", "view", "screen", "app"]
-TOP = {"tools", "tests", "bench", "fuzz"}
-# A system header and the only folder that may include it.
+TOP = {"tests", "bench", "fuzz"}
+# A system header and the folders that may include it.
 MACHINE_HEADERS = {
     "SDL": ("platform/sdl/", "tests/platform/"),
-    "emscripten": ("platform/web/", "tests/web/"),
+    "emscripten": ("platform/web/", "programs/page/", "tests/web/"),
 }
-# The platform's interfaces that each layer below app/ may include.
-PLATFORM_PARTS = {
-    "model": {"platform/files.h"},
-    "view": {"platform/frame.h"},
-    "screen": {"platform/frame.h", "platform/input.h"},
+# The machine's interfaces that each layer below app/ may include.
+MACHINE_PARTS = {
+    "model": {"machine/files.h"},
+    "view": {"machine/frame.h"},
+    "screen": {"machine/frame.h", "machine/input.h"},
+}
+# The implementations each implementation may build on.
+IMPLEMENTATIONS = {
+    "pure": set(),
+    "system": set(),
+    "png": {"system"},
+    "headless": {"pure", "system"},
+    "sdl": {"pure", "system"},
+    "web": {"pure"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def layer_of(path: str):
-    """The layer a project path (file or include) belongs to."""
+    """The layer of a project path (file or include): a name, and the folder
+    within it for platform/, tools/ and programs/."""
     parts = path.split("/")
-    if parts[-1] == "main.cpp":
-        return "tools"
-    if parts[0] == "platform":
-        return "platform-interface" if len(parts) == 2 else "platform-impl"
-    return parts[0]
+    if parts[0] in ("platform", "tools", "programs"):
+        inner = parts[1] if len(parts) > 2 else ""
+        return parts[0], inner
+    return parts[0], ""
 
 
-def allowed(source_layer: str, target_layer: str) -> bool:
-    if source_layer in TOP:
+def describe(layer) -> str:
+    name, inner = layer
+    return f"{name}/{inner}" if inner else name
+
+
+def allowed(source, target) -> bool:
+    (s, s_in), (t, t_in) = source, target
+    if s in TOP or (s, s_in) == (t, t_in):
         return True
-    if target_layer == "platform-interface":
+    if t == "machine":
         return True
-    if source_layer == "platform-interface":
+    if s == "machine":
         return False
-    if source_layer == "platform-impl":
-        return target_layer in ("platform-impl", "model", "view", "screen")
-    if source_layer in CORE and target_layer in CORE:
-        return CORE.index(target_layer) <= CORE.index(source_layer)
+    if s in CORE and t in CORE:
+        return CORE.index(t) <= CORE.index(s)
+    if s == "platform":
+        return t in ("model", "view", "screen") or (
+            t == "platform" and t_in in IMPLEMENTATIONS.get(s_in, set()))
+    if s == "tools":
+        return t in CORE or t in ("platform", "tools")
+    if s == "programs":
+        return t in CORE or t in ("platform", "tools")
     return False
+
+
+def include_problem(root, rel, source, kind, name):
+    """Why one include breaks the rule, or None."""
+    if kind == "<":
+        for prefix, homes in MACHINE_HEADERS.items():
+            if name.startswith(prefix) and not rel.startswith(homes):
+                return f"{prefix} belongs to {', '.join(homes)} alone"
+        return None
+    if ".." in name.split("/"):
+        return "named through .., not from the root"
+    here = (root / rel).parent
+    if not (root / name).is_file():
+        if (here / name).is_file() and here != root:
+            return "named from its own folder, not from the root"
+        return None  # a generated header, or one of the system's
+    target = layer_of(name)
+    if not allowed(source, target):
+        return f"{describe(source)} may not include {describe(target)}"
+    parts = MACHINE_PARTS.get(source[0])
+    if target[0] == "machine" and parts is not None and name not in parts:
+        return f"{source[0]} may ask the machine only for {', '.join(sorted(parts))}"
+    return None
 
 
 def problems(root: pathlib.Path):
@@ -71,20 +121,9 @@ def problems(root: pathlib.Path):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            kind, name = match.groups()
-            where = f"{rel}:{number}: {line.strip()}"
-            if kind == "<":
-                for prefix, homes in MACHINE_HEADERS.items():
-                    if name.startswith(prefix) and not rel.startswith(homes):
-                        yield f"{where}  ({prefix} belongs to {homes[0]} alone)"
-            elif "/" in name and (root / name).exists():
-                target = layer_of(name)
-                if not allowed(source, target):
-                    yield f"{where}  ({source} may not include {target})"
-                elif target == "platform-interface" and name not in PLATFORM_PARTS.get(
-                        source, {name}):
-                    parts = ", ".join(sorted(PLATFORM_PARTS[source]))
-                    yield f"{where}  ({source} may ask the platform only for {parts})"
+            why = include_problem(root, rel, source, *match.groups())
+            if why:
+                yield f"{rel}:{number}: {line.strip()}  ({why})"
 
 
 def main() -> int:

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model_fixture.h"
+#include "tests/model/model_fixture.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/system/file_calls.h"
 #include "tests/support/test_support.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model_fixture.h"
+#include "tests/model/model_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {

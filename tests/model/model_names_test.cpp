@@ -21,7 +21,7 @@
 
 #include "model/model_file.h"
 #include "tests/support/print_load.h"
-#include "model_fixture.h"
+#include "tests/model/model_fixture.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/test_support.h"
 

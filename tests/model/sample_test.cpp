@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model_checks.h"
-#include "model_fixture.h"
+#include "tests/model/model_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {

@@ -66,7 +66,7 @@ TEST(ReplayMemory, ThousandsOfSavesLeaveTheResidentSizeWhereItWas) {
                                saveCycles(LaterSaves) + "shot " + late.path() + "\nkey 1\npass\n";
     testing::writeFixture(dir, "saves.txt", {script.begin(), script.end()});
     replay::Child child = replay::spawn(
-        std::string(TERVOK_BINARY_DIR) + "/tools/replay/tervok-replay",
+        std::string(TERVOK_BINARY_DIR) + "/bin/tervok-replay",
         {"models/sample.mdl", "saves.txt"}, dir.path(), dir.file("out"), dir.file("err"));
 
     ASSERT_TRUE(early.reach(child));

@@ -175,7 +175,7 @@ class SessionRun {
         : dir_(dir), fault_(dir.file("fault")), mend_(dir.file("mend")) {
         const std::string text = session(fault_.path(), mend_.path());
         testing::writeFixture(dir, "session.txt", {text.begin(), text.end()});
-        child_ = replay::spawn(std::string(TERVOK_BINARY_DIR) + "/tools/replay/tervok-replay",
+        child_ = replay::spawn(std::string(TERVOK_BINARY_DIR) + "/bin/tervok-replay",
                                {"models/sample.mdl", "session.txt"}, dir.path(), dir.file("out"),
                                dir.file("err"));
     }

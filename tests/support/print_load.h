@@ -4,7 +4,7 @@
 
 #include "app/model_messages.h"
 #include "model/model_file.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 
 namespace tervok::testing {
 

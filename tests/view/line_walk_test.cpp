@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "model/records.h"
-#include "plain_lines.h"
-#include "real_models.h"
-#include "view_fixtures.h"
+#include "tests/view/plain_lines.h"
+#include "tests/view/real_models.h"
+#include "tests/view/view_fixtures.h"
 
 namespace tervok {
 namespace {

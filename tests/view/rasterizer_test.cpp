@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "plain_rasterizer.h"
-#include "view_fixtures.h"
+#include "tests/view/plain_rasterizer.h"
+#include "tests/view/view_fixtures.h"
 
 namespace tervok {
 namespace {

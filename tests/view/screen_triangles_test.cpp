@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "view_fixtures.h"
+#include "tests/view/view_fixtures.h"
 
 namespace tervok {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "model/base_vertices.h"
 #include "model/model_checks.h"
-#include "plain_rasterizer.h"
+#include "tests/view/plain_rasterizer.h"
 #include "tests/support/test_support.h"
-#include "view_fixtures.h"
+#include "tests/view/view_fixtures.h"
 
 namespace tervok {
 namespace {

@@ -12,7 +12,7 @@ letterbox); the file the page saved equals the replay's save byte for byte.
 Last, models that tervok refuses show tervok's own line.
 
 Usage: browser_session_test.py SITE REPLAY WINDOW_CHECK SAMPLE OUTDIR
-SITE is the built page (build-web/web/site); OUTDIR keeps the canvases,
+SITE is the built page (build-web/site); OUTDIR keeps the canvases,
 screenshots and the replay's frames for a look. Exit status 0 passed, 1
 failed, 77 skipped (no browser or driver on this machine).
 """

@@ -6,6 +6,7 @@
 set -euo pipefail
 source_dir=$1 replay=$2 check=$3 outdir=$4
 here=$(cd "$(dirname "$0")" && pwd)
+
 source "$here/page_build.sh"
 
 command -v emcmake >/dev/null || missing "Emscripten (emcmake)"
@@ -15,5 +16,5 @@ command -v emcmake >/dev/null || missing "Emscripten (emcmake)"
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || missing "python3-selenium"
 
 build_page "$source_dir"
-timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$source_dir/build-web/web/site" \
+timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$source_dir/build-web/site" \
   "$replay" "$check" "$source_dir/samples/sample.mdl" "$outdir"

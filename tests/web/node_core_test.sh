@@ -12,4 +12,4 @@ command -v node >/dev/null || missing "node (nodejs)"
 build_page "$source_dir"
 rm -rf "$outdir"
 timeout 600 /usr/bin/python3 "$here/node_core_test.py" "$source_dir" "$replay" \
-  "$source_dir/build-web/tools/replay/tervok-replay.js" "$outdir"
+  "$source_dir/build-web/bin/tervok-replay.js" "$outdir"

@@ -5,7 +5,7 @@
 
 #include "model/model_checks.h"
 #include "model/open_model.h"
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace tervok {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/system/end_signals.h"
 #include "platform/system/output_file.h"
 #include "tools/skin/skin_tool.h"
-#include "tools/skin/tervok_runner.h"
+#include "programs/tervok-skin/tervok_runner.h"
 
 int main(int argc, char** argv) {
     using namespace tervok;

@@ -3,7 +3,7 @@ page notes performance.now() (milliseconds since the navigation began) when
 the program presents its first frame of the bundled sample. Each load is in a
 fresh browser with an empty profile, so nothing comes from a cache.
 
-Usage: /usr/bin/python3 web/bench/first_frame.py SITE [LOADS]
+Usage: /usr/bin/python3 bench/page/first_frame.py SITE [LOADS]
 """
 
 import os

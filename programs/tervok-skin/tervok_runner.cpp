@@ -1,4 +1,4 @@
-#include "tools/skin/tervok_runner.h"
+#include "programs/tervok-skin/tervok_runner.h"
 
 #include <cstdio>
 #include <memory>

@@ -5,10 +5,10 @@
 // which one it runs on. A part of the program that needs less takes only its
 // part: the model's load and save take the files, the mouse the input.
 
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/files.h"
-#include "platform/input.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/files.h"
+#include "machine/input.h"
 
 namespace tervok {
 
