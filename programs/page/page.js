@@ -20,7 +20,8 @@ const page = (() => {
 
   let ready = false;      // the program is loaded
   let running = false;    // a run is under way
-  let current = null;     // {name, bytes, handle}: the file of this run
+  let current = null;     // {name, bytes, handle, prepare, save}: the file of this run
+  let tools = null;       // the tools beside the canvas (tools.js), once loaded
   let pending = null;     // a file given while a run was still ending
   let unsaved = false;
   let outcome = "";       // " - saved" or " - save failed: why", until the skin changes
@@ -129,6 +130,11 @@ const page = (() => {
     }
   }
 
+  // What the tools beside the canvas follow: a save's outcome, a run's end.
+  function notify(kind, text) {
+    window.dispatchEvent(new CustomEvent("tervok-page", {detail: {kind, text}}));
+  }
+
   // ---- The console line under the canvas: what tervok prints.
   function print(text) {
     consoleLine.textContent += text;
@@ -146,8 +152,11 @@ const page = (() => {
   // ---- Runs: each file the user gives starts the program anew on it. A run
   // still going is asked to close, as a window is: where its skin has unsaved
   // paint it asks on the canvas whether to save first.
-  function start(name, bytes, handle) {
-    pending = {name, bytes, handle};
+  // The tools, where loaded, take every file as their document and may give
+  // the bytes at the run's start (prepare) and take its saves (save).
+  function start(name, bytes, handle, hooks) {
+    if (!hooks && tools) hooks = tools.adopt(name, bytes, handle);
+    pending = {name, bytes, handle, ...hooks};
     if (running) {
       events.push([Close, 0, 0, 0]);
       keyWaiters.splice(0).forEach((wake) => wake());
@@ -170,8 +179,11 @@ const page = (() => {
     if (document.activeElement) document.activeElement.blur();
     showTitle();
     sendStageSize();
-    Promise.resolve(Module.ccall("tervok_run", "number", ["string"], [current.name],
-      {async: true})).then(onEnded, (error) => {
+    const run = current;
+    Promise.resolve(run.prepare ? run.prepare() : run.bytes).then((bytes) => {
+      run.bytes = bytes;
+      return Module.ccall("tervok_run", "number", ["string"], [run.name], {async: true});
+    }).then(onEnded, (error) => {
       print("tervok stopped: " + error + "\n");
       onEnded(-1);
     });
@@ -186,6 +198,7 @@ const page = (() => {
       return;
     }
     showTitle();
+    notify("ended", status);
     endedText.textContent = status === 0 ? "tervok has ended." :
       "tervok could not open " + current.name + ".";
     ended.style.display = "flex";
@@ -204,14 +217,13 @@ const page = (() => {
     } catch (error) {
       return; // the user cancelled
     }
-    const file = await handles[0].getFile();
-    start(file.name, new Uint8Array(await file.arrayBuffer()), handles[0]);
+    open(await handles[0].getFile(), handles[0]);
   }
 
   async function onFileChosen() {
     const file = fileInput.files[0];
     fileInput.value = "";
-    if (file) start(file.name, new Uint8Array(await file.arrayBuffer()), null);
+    if (file) open(file, null);
   }
 
   async function onDrop(event) {
@@ -223,26 +235,39 @@ const page = (() => {
       item.getAsFileSystemHandle().catch(() => null) : Promise.resolve(null);
     const file = event.dataTransfer.files[0];
     if (!file) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
     const handle = await handlePromise;
-    start(file.name, bytes, handle && handle.kind === "file" ? handle : null);
+    open(file, handle && handle.kind === "file" ? handle : null);
   }
 
   // ---- Saving: written back where the browser lets us (a file opened with
   // the picker or dropped from the desktop in Chromium; the browser writes a
   // new file and puts it in place of the old one when closed), else offered
   // as a download under the file's own name. Gives "" when done, else why not.
+  async function open(file, handle) {
+    if (tools) return tools.open(file, handle);
+    start(file.name, new Uint8Array(await file.arrayBuffer()), handle);
+  }
+
   async function writeFile(name, bytes) {
     if (!current || name !== current.name) return "the page holds no file of that name";
-    if (current.handle) return writeInPlace(current.handle, bytes);
+    if (current.save) return current.save(bytes);
+    return deliver(name, bytes, current.handle);
+  }
+
+  async function deliver(name, bytes, handle) {
+    if (handle) return writeInPlace(handle, bytes);
+    download(name, bytes, "application/octet-stream");
+    return "";
+  }
+
+  function download(name, bytes, type) {
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
+    link.href = URL.createObjectURL(new Blob([bytes], {type}));
     link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    return "";
   }
 
   async function writeInPlace(handle, bytes) {
@@ -293,6 +318,7 @@ const page = (() => {
     showSaveOutcome(saved, reason) {
       outcome = saved ? SavedText : FailedText + (reason ? ": " + reason : "");
       showTitle();
+      notify("outcome", outcome);
     },
     takeEvents(view, capacity) {
       const count = Math.min(capacity, events.length);
@@ -304,6 +330,16 @@ const page = (() => {
     usageOf,
     // Starts the program on a file, as dropping it would (for the page's tests too).
     start,
+    open,
+    deliver,
+    download,
+    isUnsaved: () => running && unsaved,
+    // The tools beside the canvas: they take the file of the run under way too.
+    useTools(given) {
+      tools = given;
+      const run = pending || current;
+      if (run && !run.save) Object.assign(run, tools.adopt(run.name, run.bytes, run.handle));
+    },
   };
 
   // ---- Wiring.
@@ -348,6 +384,8 @@ const page = (() => {
   };
   return api;
 })();
+
+window.tervokPage = page;
 
 var Module = {
   tervokPage: page,

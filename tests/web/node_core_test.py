@@ -4,19 +4,19 @@ each outcome is checked against the golden frames and against the native
 tervok-replay on the same inputs, byte for byte, so that a difference
 between the page's core and the window's shows here.
 
-Usage: node_core_test.py SOURCE_DIR NATIVE_REPLAY NODE_REPLAY_JS OUTDIR"""
+Usage: node_core_test.py SOURCE_DIR NATIVE_REPLAY NODE_REPLAY_JS OUTDIR
+The cases of real-world models are skipped where those are absent."""
 
 import os
 import shutil
-import struct
 import subprocess
 import sys
-import zlib
+
+from png_rows import png_rows
 
 source_dir, native_replay, node_replay, outdir = sys.argv[1:5]
-shared = os.path.join(source_dir, "..", "shared", "models")
-if not os.path.isdir(shared):
-    shared = "/work/shared/models"
+# The real-world models: TERVOK_SHARED_MODELS, else beside the project.
+shared = os.environ.get("TERVOK_SHARED_MODELS") or os.path.join(source_dir, "..", "shared", "models")
 failures = []
 
 
@@ -26,40 +26,9 @@ def fail(text):
 
 
 def indexed_png_pixels(path):
-    """The palette indices of an 8-bit indexed, non-interlaced PNG, row by row."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert (depth, colour, interlace) == (8, 3, 0), path
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    rows, prior = [], bytearray(width)
-    for y in range(height):
-        line = raw[y * (width + 1):(y + 1) * (width + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for x in range(width):
-            a = row[x - 1] if x else 0
-            b, c = prior[x], prior[x - 1] if x else 0
-            if kind == 1:
-                row[x] = (row[x] + a) & 255
-            elif kind == 2:
-                row[x] = (row[x] + b) & 255
-            elif kind == 3:
-                row[x] = (row[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(row))
-        prior = row
-    return b"".join(rows)
+    """The palette indices of an indexed PNG, row by row."""
+    with open(path, "rb") as f:
+        return b"".join(png_rows(f.read())[3])
 
 
 def run(program, folder, model, script_text):

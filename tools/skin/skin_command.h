@@ -3,8 +3,10 @@
 // that carry it out. Each command writes what it did to `report` and the one
 // line of a failure to `error`, and gives the exit status.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/skin/skin_address.h"
 
@@ -48,6 +50,16 @@ struct SkinTarget {
     SkinPicture picture;
 };
 bool loadSkinTarget(const SkinCommand& command, SkinTarget& target, std::string& error);
+
+// paint's two halves, for a tervok that runs apart from the tool (on the web
+// page): the model as tervok is to see it, the chosen picture as its first
+// skin and the chosen frame as its first frame, or the one line why tervok
+// cannot paint it; then what tervok saved of that copy put back into the
+// picture and the model written, every other byte as it was.
+bool preparePaint(const SkinCommand& command, SkinTarget& target, std::vector<std::uint8_t>& copy,
+                  std::string& error);
+int putPaintBack(const SkinCommand& command, SkinTarget& target,
+                 const std::vector<std::uint8_t>& copy, SkinToolOutput& output);
 
 // Refuses an output file that is the model itself.
 bool checkOutputIsNotModel(const SkinCommand& command, std::string& error);

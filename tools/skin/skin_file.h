@@ -45,6 +45,10 @@ inline constexpr std::size_t LargestSkinFile = std::size_t{32} << 20;
 // failure gives one line, "Cannot open NAME: REASON\n", in `error`.
 bool loadSkinFile(const char* name, SkinFile& file, std::string& error);
 
+// The line loadSkinFile refuses a file of `size` bytes with, before reading
+// any of it; "" where the size is not too large.
+std::string skinFileSizeRefusal(const char* name, std::uintmax_t size);
+
 // The same on bytes already in `file.bytes` (named by `file.name`).
 bool findSkins(SkinFile& file, std::string& error);
 

@@ -74,12 +74,37 @@ int writeBack(const SkinCommand& command, SkinTarget& target, const std::string&
               SkinToolOutput& output) {
     std::vector<std::uint8_t> copy;
     std::string reason;
-    if (!readFileBytes(copyName.c_str(), LargestSkinFile, copy, reason) ||
-        copy.size() != target.file.bytes.size()) {
-        output.error =
-            format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
-                   command.modelShown.c_str(), reason.empty() ? "its size changed" : reason.c_str(),
-                   command.modelShown.c_str());
+    if (!readFileBytes(copyName.c_str(), LargestSkinFile, copy, reason)) {
+        output.error = format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
+                              command.modelShown.c_str(), reason.c_str(),
+                              command.modelShown.c_str());
+        return SkinToolFailure;
+    }
+    return putPaintBack(command, target, copy, output);
+}
+
+} // namespace
+
+bool preparePaint(const SkinCommand& command, SkinTarget& target, std::vector<std::uint8_t>& copy,
+                  std::string& error) {
+    std::int64_t frame = -1;
+    if (!loadSkinTarget(command, target, error) || !findFrame(command, target.file, frame, error)) {
+        return false;
+    }
+    error = tervokRefusal(target.file.bytes, target.file.name);
+    if (!error.empty()) {
+        return false;
+    }
+    copy = paintCopy(target, frame);
+    return true;
+}
+
+int putPaintBack(const SkinCommand& command, SkinTarget& target,
+                 const std::vector<std::uint8_t>& copy, SkinToolOutput& output) {
+    if (copy.size() != target.file.bytes.size()) {
+        output.error = format("Cannot read back tervok's copy of %s (its size changed); %s is "
+                              "left as it was\n",
+                              command.modelShown.c_str(), command.modelShown.c_str());
         return SkinToolFailure;
     }
     const char* label = target.picture.label.c_str();
@@ -92,6 +117,7 @@ int writeBack(const SkinCommand& command, SkinTarget& target, const std::string&
     std::vector<std::uint8_t>& bytes = target.file.bytes;
     std::memcpy(bytes.data() + target.picture.offset, copy.data() + FirstSkinPixels,
                 static_cast<std::size_t>(target.file.pictureBytes));
+    std::string reason;
     if (!writeOutputFile(command.modelName, bytes.data(), bytes.size(), reason)) {
         output.error = format("Error saving file. %s: %s; it is left as it was\n",
                               command.modelShown.c_str(), reason.c_str());
@@ -102,21 +128,12 @@ int writeBack(const SkinCommand& command, SkinTarget& target, const std::string&
     return 0;
 }
 
-} // namespace
-
 int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToolOutput& output) {
     SkinTarget target;
-    std::int64_t frame = -1;
-    if (!loadSkinTarget(command, target, output.error) ||
-        !findFrame(command, target.file, frame, output.error)) {
+    std::vector<std::uint8_t> copy;
+    if (!preparePaint(command, target, copy, output.error)) {
         return SkinToolFailure;
     }
-    const std::string refusal = tervokRefusal(target.file.bytes, target.file.name);
-    if (!refusal.empty()) {
-        output.error = refusal;
-        return SkinToolFailure;
-    }
-    const std::vector<std::uint8_t> copy = paintCopy(target, frame);
     TemporaryCopy temporary;
     std::string reason;
     if (!temporary.create(command.modelName, copy.data(), copy.size(), reason)) {
