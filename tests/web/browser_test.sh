@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the page (build-web/, up to date) and runs the browser session test.
-# Usage: browser_test.sh SOURCE_DIR TERVOK_REPLAY WINDOW_CHECK OUTDIR
-# Exit status 0 passed, 1 failed, 77 skipped (a tool is missing). Where CI is
-# set, scripts/install-deps.sh has installed every tool, so a missing one fails.
+# Builds the page (build-web/, up to date) and runs one of its tests in a
+# headless Chromium on the built site: browser_test.sh SOURCE_DIR TEST.py ARGS...
+# runs TEST.py SITE ARGS... Exit status 0 passed, 1 failed, 77 skipped (a
+# tool is missing). Where CI is set, scripts/install-deps.sh has installed
+# every tool, so a missing one fails.
 set -euo pipefail
-source_dir=$1 replay=$2 check=$3 outdir=$4
+source_dir=$1 test=$2
+shift 2
 here=$(cd "$(dirname "$0")" && pwd)
-
 source "$here/page_build.sh"
 
 command -v emcmake >/dev/null || missing "Emscripten (emcmake)"
@@ -16,5 +17,4 @@ command -v emcmake >/dev/null || missing "Emscripten (emcmake)"
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || missing "python3-selenium"
 
 build_page "$source_dir"
-timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$source_dir/build-web/site" \
-  "$replay" "$check" "$source_dir/samples/sample.mdl" "$outdir"
+timeout 400 /usr/bin/python3 "$here/$test" "$source_dir/build-web/site" "$@"

@@ -48,10 +48,12 @@ def indexed_to_rgb(data):
                            for row in rows]
 
 
+def chunk(kind, body):
+    return (struct.pack(">I", len(body)) + kind + body +
+            struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+
 def rgb_png(width, height, rows):
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body +
-                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
     raw = b"".join(b"\0" + bytes(row) for row in rows)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
@@ -192,6 +194,29 @@ def test_imports(tools, sample):
     print("import of an exported image: %s" % said.strip().replace("\n", "; "))
 
 
+def bomb_of_zeros():
+    """16384 x 16384 one-bit grey, every row its filter byte and 2,048 zero
+    bytes: 33 MB of rows from 33 KB of file."""
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 16384, 16384, 1, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(16384 * 2049), 9)) + chunk(b"IEND", b""))
+
+
+def test_png_bomb(tools, sample):
+    name = tools.open(sample, "bombed.mdl")
+    bomb = os.path.join(tools.work, "bomb.png")
+    with open(bomb, "wb") as f:
+        f.write(bomb_of_zeros())
+    shutil.copy(bomb, tools.native)
+    status, said, err = tools.tool("import", name, "bomb.png")
+    if status == 0:
+        raise Failure("tervok-skin took the PNG bomb: %s" % said)
+    tools.session.driver.find_element(By.ID, "image-file").send_keys(bomb)
+    tools.expect_outcome("the PNG bomb", err)
+    if os.listdir(tools.downloads):
+        raise Failure("the PNG bomb wrote %s" % os.listdir(tools.downloads))
+    print("a PNG bomb: %r, as tervok-skin says" % err.strip())
+
+
 def test_skin_maps(tools, sample):
     name = tools.open(shared("zombie.mdl") or sample)
     for scale in ("1", "3"):
@@ -269,6 +294,20 @@ def test_paint_skin_on_frame(tools, sample):
         original = f.read()
     print("paint of skin 2 on frame 5: %d bytes differ from the file, as tervok-skin paint saves; "
           "the page says %r" % (sum(a != b for a, b in zip(page_model, original)), tools.outcome()))
+
+    # Unsaved paint, then another skin: the painter asks first, as a window
+    # close does; N leaves the file as it was.
+    session.stroke(50, 50, 100, 60)
+    wait_for("the unsaved mark", lambda: session.driver.title.endswith("*"))
+    tools.choose("skin-choice", "1")
+    time.sleep(0.5)
+    if not session.driver.title.endswith("*"):
+        raise Failure("the painter left unsaved paint without asking: %r" % session.driver.title)
+    session.keys(("down", "n"), ("up", "n"))
+    wait_for("the painter on skin 1", lambda: session.driver.title == "tervok - " + name)
+    time.sleep(0.5)
+    if os.listdir(tools.downloads):
+        raise Failure("N wrote %s" % os.listdir(tools.downloads))
     session.driver.save_screenshot(os.path.join(tools.work, "paint-saved.png"))
 
 
@@ -284,6 +323,7 @@ def main():
         test_too_large(tools)
         test_exports(tools, sample)
         test_imports(tools, sample)
+        test_png_bomb(tools, sample)
         test_skin_maps(tools, sample)
         test_info(tools, sample)
         test_paint_skin_on_frame(tools, sample)
