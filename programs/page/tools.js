@@ -223,9 +223,7 @@
     putDocument();
     const done = call("tervok_tool", ["tervok-skin", "info", doc.name]);
     info.hidden = false;
-    const said = [done.out, done.err].filter((t) => t).join("\n").replace(/\n+$/, "");
-    const note = modelNote.textContent;
-    info.textContent = note && !said.includes(note) ? said + "\n\n" + note : said;
+    info.textContent = [done.out, done.err].filter((t) => t).join("\n").replace(/\n+$/, "");
   }
 
   // An image into the chosen skin, as tervok-skin import puts it and saves

@@ -122,6 +122,19 @@ class Tools:
         wait_for("the outcome of " + what, lambda: self.outcome() == native_text.strip(), 5)
 
 
+def shoot(tools, label):
+    """The page as a person sees it on a laptop and on a 4K screen, kept in
+    OUTDIR as LABEL-1280x800.png and LABEL-3840x2160.png for a look."""
+    driver = tools.session.driver
+    for width, height in ((1280, 800), (3840, 2160)):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        time.sleep(0.6)
+        driver.save_screenshot(os.path.join(tools.work, "%s-%dx%d.png" % (label, width, height)))
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    time.sleep(0.3)
+
+
 def test_exports(tools, sample):
     cases = [(sample, ["1"])]
     rock = shared("v_rock2.mdl")
@@ -251,6 +264,8 @@ def test_info(tools, sample):
             if "painter cannot open " + name not in note or "tervok-skin" in note:
                 raise Failure("the page does not say why %s cannot be painted: %r" % (name, note))
         print("info of %s: %s" % (name, shown.replace("\n", " | ")))
+        if name == "player.mdl":
+            shoot(tools, "info-player")
     tools.session.driver.save_screenshot(os.path.join(tools.work, "info-panel.png"))
 
 
@@ -294,6 +309,7 @@ def test_paint_skin_on_frame(tools, sample):
         original = f.read()
     print("paint of skin 2 on frame 5: %d bytes differ from the file, as tervok-skin paint saves; "
           "the page says %r" % (sum(a != b for a, b in zip(page_model, original)), tools.outcome()))
+    shoot(tools, "paint-saved")
 
     # Unsaved paint, then another skin: the painter asks first, as a window
     # close does; N leaves the file as it was.
