@@ -1,10 +1,11 @@
 """The page installable and offline, in a real headless Chromium: the web
-app manifest and the service worker are found; after the first visit the
-network is cut (DevTools' Network.emulateNetworkConditions offline, and the
-server itself stopped) and a reload still shows the sample's first frame,
-the one tervok-replay presents; and a new version of the site, served on a
-later visit, replaces the kept one: the visit after shows the new page, the
-old cache is gone, and that version too works offline.
+app manifest and the service worker are found, and the icons it names are
+PNG files of their sizes; after the first visit the network is cut
+(DevTools' Network.emulateNetworkConditions offline, and the server itself
+stopped) and a reload still shows the sample's first frame, the one
+tervok-replay presents; and a new version of the site, served on a later
+visit, replaces the kept one: the visit after shows the new page, the old
+cache is gone, and that version too works offline.
 
 Usage: offline_test.py SITE REPLAY WINDOW_CHECK SAMPLE OUTDIR
 Exit status 0 passed, 1 failed, 77 skipped (no browser on this machine).
@@ -15,8 +16,10 @@ import functools
 import json
 import os
 import shutil
+import struct
 import sys
 import threading
+import urllib.request
 
 SKIP = 77
 try:
@@ -94,6 +97,12 @@ def main():
             if manifest.get("errors") or data.get("display") != "standalone" or \
                     not data.get("icons") or not data.get("file_handlers"):
                 raise Failure("the manifest: %r" % manifest)
+            for icon in data["icons"]:
+                with urllib.request.urlopen(server.url() + icon["src"]) as response:
+                    head = response.read(24)
+                size = "%dx%d" % struct.unpack(">II", head[16:24])
+                if head[:8] != b"\x89PNG\r\n\x1a\n" or size != icon["sizes"]:
+                    raise Failure("the icon %s is not a PNG of %s" % (icon["src"], icon["sizes"]))
             wait_for("the service worker to control the page", lambda: controlled(driver))
             kept = cache_names(driver)
             print("manifest %s: %s, %d icons; the service worker keeps %s" % (
