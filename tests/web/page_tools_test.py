@@ -266,6 +266,12 @@ def test_info(tools, sample):
         print("info of %s: %s" % (name, shown.replace("\n", " | ")))
         if name == "player.mdl":
             shoot(tools, "info-player")
+        if name == "flame.mdl":
+            # A frame group chosen: refused as tervok-skin paint refuses it.
+            tools.choose("frame-choice", "1")
+            _, said, err = tools.tool("paint", name, "1", "--frame", "1", "--replay", "none")
+            tools.expect_outcome("the frame group", err)
+            print("frame 1 of flame.mdl chosen: %r" % err.strip())
     tools.session.driver.save_screenshot(os.path.join(tools.work, "info-panel.png"))
 
 
