@@ -18,7 +18,7 @@
   let tools = null;      // the tools' program, once loaded
   let lines = null;      // what a call prints: {out: [], err: []}
   let doc = null;        // {name, bytes, handle}: the file as the user keeps it
-  let view = {skin: "1", frame: ""}; // what the painter shows: "" is the first frame as it is
+  let view = {skin: "1", frame: ""}; // the skin and frame chosen: "" is the first frame as it is
 
   const Work = "/work", PaintFolder = "/paint";
 
@@ -58,9 +58,11 @@
   }
 
   const baseName = () => doc.name.replace(/\.mdl$/i, "");
-  const paintArgs = () => ["tervok-skin", "paint", doc.name, view.skin,
-    ...(view.frame ? ["--frame", view.frame] : [])];
+  const paintArgs = (target) => ["tervok-skin", "paint", doc.name, target.skin,
+    ...(target.frame ? ["--frame", target.frame] : [])];
   const copyName = () => PaintFolder + "/" + doc.name;
+  const PlainView = {skin: "1", frame: ""};
+  const isPlain = (target) => target.skin === "1" && target.frame === "";
 
   function say(text, failed) {
     outcome.textContent = text.replace(/\n+$/, "");
@@ -69,32 +71,23 @@
 
   // ---- The painter's file: the document itself on skin 1 and its first
   // frame, else the copy tervok-skin paint makes (skin K first, frame F
-  // first). Made when the painter starts on it, after any save of the run
-  // before, so that the copy holds what the user kept.
-  function paintCopy() {
+  // first), or the one line why the painter cannot paint that.
+  function paintCopy(target) {
     putDocument();
-    const made = call("tervok_paint_copy", paintArgs(), [copyName()]);
+    const made = call("tervok_paint_copy", paintArgs(target), [copyName()]);
     if (made.status !== 0) return {refusal: made.err || made.out};
-    const copy = takeFile(copyName());
-    return {copy, note: made.out};
+    return {copy: takeFile(copyName()), note: made.out};
   }
-
-  function painterBytes() {
-    if (isPlainView()) return doc.bytes;
-    const made = paintCopy();
-    return made.copy || doc.bytes;
-  }
-  const isPlainView = () => view.skin === "1" && view.frame === "";
 
   // What the painter saved goes back into the document (through the tool's
   // write-back where it shows a copy), then where the user keeps the file.
-  async function save(bytes) {
+  async function save(bytes, target) {
     let kept = bytes;
     let report = "";
-    if (!isPlainView()) {
+    if (!isPlain(target)) {
       putDocument();
       tools.FS.writeFile(copyName(), bytes);
-      const back = call("tervok_paint_back", paintArgs(), [copyName()]);
+      const back = call("tervok_paint_back", paintArgs(target), [copyName()]);
       if (back.status !== 0) {
         say(back.err, true);
         return back.err.replace(/\n$/, "");
@@ -109,15 +102,24 @@
     return "";
   }
 
-  // Starts the painter anew on the view (after a save question where its
-  // paint is unsaved); `before` runs first, once the painter has closed.
+  // Starts the painter anew on the chosen skin and frame (after a save
+  // question where its paint is unsaved); `before` runs first, once the
+  // painter has closed. The copy is made then, after any save of the run
+  // before, so that it holds what the user kept; where the painter cannot
+  // paint the choice it shows skin 1 on the first frame.
   function restart(before) {
+    let target = PlainView;
     page.start(doc.name, null, doc.handle, {
       prepare: async () => {
         if (before) await before();
-        return painterBytes();
+        target = isPlain(view) ? PlainView : {...view};
+        if (isPlain(target)) return doc.bytes;
+        const made = paintCopy(target);
+        if (made.copy) return made.copy;
+        target = PlainView;
+        return doc.bytes;
       },
-      save,
+      save: (bytes) => save(bytes, target),
     });
   }
 
@@ -143,7 +145,7 @@
     info.textContent = "";
     info.hidden = true;
     fillChoices();
-    return {save};
+    return {save: (saved) => save(saved, PlainView)};
   }
 
   function option(value, label) {
@@ -173,18 +175,14 @@
     frameChoice.value = view.frame;
   }
 
-  // A skin or frame chosen: the painter restarts on it where tervok-skin
-  // paint would open it, else says why not and keeps what it shows.
+  // A skin or frame chosen: the tools work on it, and the painter restarts
+  // on it where tervok-skin paint would open it, else the panel says why
+  // not and the painter keeps what it shows.
   function choose() {
-    const wanted = {skin: skinChoice.value, frame: frameChoice.value};
-    const before = view;
-    view = wanted;
-    if (!isPlainView()) {
-      const made = paintCopy();
+    view = {skin: skinChoice.value, frame: frameChoice.value};
+    if (!isPlain(view)) {
+      const made = paintCopy(view);
       if (made.refusal) {
-        view = before;
-        skinChoice.value = before.skin;
-        frameChoice.value = before.frame;
         say(made.refusal, true);
         return;
       }

@@ -7,7 +7,10 @@ file too short to be a model, a file far too large refused before it is
 read, and paint of skin 2 on frame 5 with a stroke and S Y, whose saved file
 equals what tervok-skin paint --replay saves for the same inputs.
 
-Usage: page_tools_test.py SITE SKIN_TOOL WINDOW_CHECK SAMPLE OUTDIR
+Last, a skin that is a group of pictures: its pictures offered as K.P, one
+exported as the tool does and refused for painting as the tool refuses it.
+
+Usage: page_tools_test.py SITE SKIN_TOOL WINDOW_CHECK SAMPLE OUTDIR FIXTURE_MAKER
 Exit status 0 passed, 1 failed, 77 skipped (no browser on this machine).
 The real-world models are looked for in TERVOK_SHARED_MODELS, else beside
 the project (../shared/models); where absent, their cases are skipped.
@@ -287,27 +290,22 @@ def test_too_large(tools):
     print("a 4 GB file: %r" % expected)
 
 
-def test_paint_skin_on_frame(tools, sample):
+def test_paint_skin_on_frame(tools, make_fixture):
+    """On v_rock2.mdl where the real-world models are, else on a fixture of
+    two skins and five frames."""
     rock = shared("v_rock2.mdl")
     if not rock:
-        print("paint: v_rock2.mdl is absent, not checked")
-        return
+        made = os.path.join(tools.work, "made")
+        os.makedirs(made, exist_ok=True)
+        rock = os.path.join(made, "framed.mdl")
+        subprocess.run([make_fixture, "framed", rock], check=True)
+        print("paint: v_rock2.mdl is absent, a fixture of two skins and five frames instead")
     session = tools.session
     name = tools.open(rock, "painted.mdl")
-    shutil.copy(rock, os.path.join(tools.native, "painted.mdl"))
     tools.choose("skin-choice", "2")
     tools.choose("frame-choice", "5")
-    session.script = ["mouse 160 100 0"]
-    time.sleep(0.5)
-    session.wait_running(name)
-    session.stroke(30, 30, 140, 110)
-    session.stroke(200, 20, 40, 150)
-    session.save_with_yes()
-    page_model = tools.download(name)
-    script = os.path.join(tools.native, "paint.script")
-    with open(script, "w") as f:
-        f.write("\n".join(session.script + ["key 1", "pass"]) + "\n")
-    status, said, err = tools.tool("paint", name, "2", "--frame", "5", "--replay", "paint.script")
+    page_model, script = paint_on_page(tools, name, [(30, 30, 140, 110), (200, 20, 40, 150)])
+    status, said, err = tools.tool("paint", name, "2", "--frame", "5", "--replay", script)
     if status != 0 or "Saved" not in said:
         raise Failure("tervok-skin paint failed (%d): %s %s" % (status, said, err))
     tools.expect_same("paint of skin 2 on frame 5", page_model, name)
@@ -333,8 +331,47 @@ def test_paint_skin_on_frame(tools, sample):
     session.driver.save_screenshot(os.path.join(tools.work, "paint-saved.png"))
 
 
+def paint_on_page(tools, name, strokes):
+    """Strokes on the painter, S and Y: the file the page saves, and the
+    replay script of the same inputs."""
+    session = tools.session
+    session.script = ["mouse 160 100 0"]
+    time.sleep(0.5)
+    session.wait_running(name)
+    for stroke in strokes:
+        session.stroke(*stroke)
+    session.save_with_yes()
+    page_model = tools.download(name)
+    with open(os.path.join(tools.native, name + ".script"), "w") as f:
+        f.write("\n".join(session.script + ["key 1", "pass"]) + "\n")
+    return page_model, name + ".script"
+
+
+def test_skin_group(tools, make_fixture):
+    made = os.path.join(tools.work, "made")
+    os.makedirs(made, exist_ok=True)
+    subprocess.run([make_fixture, "grouped", os.path.join(made, "grouped.mdl")], check=True)
+    name = tools.open(os.path.join(made, "grouped.mdl"))
+    offered = tools.js("return [...document.getElementById('skin-choice').options]"
+                       ".map((o) => o.value)")
+    if offered != ["1", "2.1", "2.2", "2.3", "3"]:
+        raise Failure("the skins offered for a group of three pictures: %r" % offered)
+    # The painter opens no model with a group of pictures: the choice is
+    # refused for painting as tervok-skin paint refuses it, the tools take it.
+    tools.choose("skin-choice", "2.3")
+    status, said, err = tools.tool("paint", name, "2.3", "--replay", "none")
+    tools.expect_outcome("painting picture 2.3", err)
+    tools.click("Export skin…")
+    page_png = tools.download("grouped-skin2.3.png")
+    status, said, err = tools.tool("export", name, "grouped-skin2.3.png", "2.3")
+    tools.expect_same("export of picture 2.3", page_png, "grouped-skin2.3.png")
+    tools.expect_outcome("the export of picture 2.3", said)
+    print("a group of pictures: offered as %s; 2.3 exported as tervok-skin does" %
+          ", ".join(offered))
+
+
 def main():
-    site, skin_tool, check, sample, outdir = map(os.path.abspath, sys.argv[1:6])
+    site, skin_tool, check, sample, outdir, make_fixture = map(os.path.abspath, sys.argv[1:7])
 
     def body(driver, url, work, downloads):
         driver.set_window_size(1280, 900)
@@ -348,7 +385,8 @@ def main():
         test_png_bomb(tools, sample)
         test_skin_maps(tools, sample)
         test_info(tools, sample)
-        test_paint_skin_on_frame(tools, sample)
+        test_paint_skin_on_frame(tools, make_fixture)
+        test_skin_group(tools, make_fixture)
 
     def report(driver):
         print("  the page says: %r; its console: %r" % (
