@@ -137,7 +137,7 @@ const char* checkTriangles(const Model& model, const ModelLayout& layout, Refusa
 } // namespace
 
 const char* checkModel(const Model& model, char* message, std::size_t messageSize) {
-    Refusal refusal{model.image.modelFileName, message, messageSize};
+    Refusal refusal{nameToShow(model.image), message, messageSize};
     // Each check reads only bytes that the checks before it have shown to lie
     // inside the file.
     if (const char* refused = checkHeaderLength(model, refusal)) {

@@ -47,7 +47,7 @@ LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message
     message.line[0] = message.reason[0] = '\0';
     std::size_t bytesRead = 0;
     char name[PrintableNameBytes];
-    printable(image.modelFileName, name, sizeof name);
+    printable(nameToShow(image), name, sizeof name);
     switch (files.readModel(image.modelFileName, image.bytes, ModelStoreBytes, bytesRead)) {
     case ReadResult::CannotOpen:
         formatWithReason(message, "Cannot find ", name, files.fileProblem());
@@ -69,7 +69,7 @@ bool saveModelFile(const ModelImage& image, Files& files, ModelMessage& message)
     const bool saved = files.writeModel(image.modelFileName, image.bytes,
                                         static_cast<std::size_t>(image.modelFileSize));
     char name[PrintableNameBytes];
-    printable(image.modelFileName, name, sizeof name);
+    printable(nameToShow(image), name, sizeof name);
     formatWithReason(message, saved ? "Saved " : "Error saving file. ", name,
                      saved ? "" : files.fileProblem());
     return saved;

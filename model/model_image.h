@@ -19,6 +19,14 @@ struct ModelImage {
     std::int32_t modelFileSize = 0;
     // The command-line argument exactly as typed, zero terminated.
     char modelFileName[ModelFileNameBytes] = {};
+    // The name the messages give the file, where the file opened stands in
+    // for another (tervok-skin paint's copy of a model); null: its own.
+    const char* shownName = nullptr;
 };
+
+// The name the program's messages give the model file.
+inline const char* nameToShow(const ModelImage& image) {
+    return image.shownName != nullptr ? image.shownName : image.modelFileName;
+}
 
 } // namespace tervok

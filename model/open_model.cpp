@@ -32,7 +32,7 @@ bool openModel(Model& model, Files& files, BaseVertex* baseVertexStore,
     // Only a file that every check passed is said to be loaded.
     char name[PrintableNameBytes];
     std::snprintf(message.line, sizeof message.line, "Loaded %s\n",
-                  printable(model.image.modelFileName, name, sizeof name));
+                  printable(nameToShow(model.image), name, sizeof name));
     decodeBaseVertices(model.image, model.header, model.layout, baseVertexStore);
     return true;
 }

@@ -14,8 +14,10 @@ packages=(
   clang-14 libclang-rt-14-dev
   # The program in a web browser, and its test in a real headless browser.
   emscripten chromium chromium-driver python3-selenium
-  # libpng and zlib for the page, from Debian's sources (apt-get source unpacks with dpkg-source).
-  dpkg-dev
+  # The manual pages, the desktop entry and its MIME type checked; the Debian
+  # package made and installed into a fresh Debian root; libpng and zlib for
+  # the page, from Debian's sources (apt-get source unpacks with dpkg-source).
+  man-db groff-base desktop-file-utils shared-mime-info dpkg-dev debootstrap
 )
 
 missing=()

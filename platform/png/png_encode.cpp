@@ -72,12 +72,26 @@ void setTexts(png_structp png, png_infop info, const std::vector<PngText>& texts
     }
 }
 
+// Every index opaque but the transparent one: the alphas go up to it.
+void setTransparency(png_structp png, png_infop info, int transparentIndex) {
+    if (transparentIndex < 0 || transparentIndex > 255) {
+        return;
+    }
+    png_byte alphas[256];
+    for (png_byte& alpha : alphas) {
+        alpha = 255;
+    }
+    alphas[transparentIndex] = 0;
+    png_set_tRNS(png, info, alphas, transparentIndex + 1, nullptr);
+}
+
 struct EncodeRequest {
     const std::uint8_t* pixels;
     int width;
     int height;
     const PaletteTable* palette;
     const std::vector<PngText>* texts;
+    int transparentIndex;
 };
 
 bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
@@ -90,6 +104,7 @@ bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
                  static_cast<png_uint_32>(request.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     setPalette(png, info, *request.palette);
+    setTransparency(png, info, request.transparentIndex);
     setTexts(png, info, *request.texts);
     png_write_info(png, info);
     const auto width = static_cast<std::size_t>(request.width);
@@ -104,7 +119,8 @@ bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
 
 std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width, int height,
                                            const PaletteTable& palette,
-                                           const std::vector<PngText>& texts) {
+                                           const std::vector<PngText>& texts,
+                                           int transparentIndex) {
     std::vector<std::uint8_t> bytes;
     if (pixels == nullptr || width <= 0 || height <= 0) {
         return bytes;
@@ -112,7 +128,7 @@ std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width
     bytes.reserve(roomFor(width, height, texts));
     ErrorText error;
     PngWriter writer(error);
-    const EncodeRequest request{pixels, width, height, &palette, &texts};
+    const EncodeRequest request{pixels, width, height, &palette, &texts, transparentIndex};
     if (writer.info() == nullptr || !writeRows(writer.png(), writer.info(), request, &bytes)) {
         bytes.clear();
     }
@@ -120,8 +136,9 @@ std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width
 }
 
 bool writeIndexedPng(const char* path, const std::uint8_t* pixels, int width, int height,
-                     const PaletteTable& palette) {
-    const std::vector<std::uint8_t> bytes = encodeIndexedPng(pixels, width, height, palette);
+                     const PaletteTable& palette, int transparentIndex) {
+    const std::vector<std::uint8_t> bytes =
+        encodeIndexedPng(pixels, width, height, palette, {}, transparentIndex);
     std::string reason;
     return !bytes.empty() && writeOutputFile(path, bytes.data(), bytes.size(), reason);
 }

@@ -20,17 +20,20 @@ struct PngText {
 
 // width × height palette indices, rows top to bottom, as the bytes of an
 // 8-bit indexed PNG whose 256 colours are the palette widened to eight bits,
-// the texts stored before the pixels. Empty where it cannot be made.
+// the texts stored before the pixels. Empty where it cannot be made. A
+// transparent index from 0 to 255 is marked so; the other colours are opaque.
+inline constexpr int NoTransparentIndex = -1;
 std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width, int height,
                                            const PaletteTable& palette,
-                                           const std::vector<PngText>& texts = {});
+                                           const std::vector<PngText>& texts = {},
+                                           int transparentIndex = NoTransparentIndex);
 
 // The same image written over the file at path as a model is saved (a new
 // file beside it, synced, renamed over it), or to standard output for "-".
 // Gives false where it cannot be written, the old file then kept as it was
 // and no new one left behind.
 bool writeIndexedPng(const char* path, const std::uint8_t* pixels, int width, int height,
-                     const PaletteTable& palette);
+                     const PaletteTable& palette, int transparentIndex = NoTransparentIndex);
 
 struct PngColour {
     std::uint8_t red, green, blue;

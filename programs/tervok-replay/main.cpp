@@ -8,11 +8,17 @@
 
 #include "app/startup.h"
 #include "platform/system/output_file.h"
+#include "programs/tervok-replay/help_text.h"
+#include "tools/command_line/program_request.h"
 #include "tools/replay/replay_run.h"
 
 int main(int argc, char** argv) {
     using namespace tervok;
     letOverlongWritesFail();
+    if (const ProgramRequest request = programRequest(argc, argv); request != ProgramRequest::Run) {
+        std::fputs(requestAnswer(request, "tervok-replay", ReplayHelpText).c_str(), stdout);
+        return 0;
+    }
     if (argc != 3) {
         std::fputs("Usage: tervok-replay MODEL SCRIPT\n", stderr);
         return FailureStatus;

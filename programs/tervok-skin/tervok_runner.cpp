@@ -14,9 +14,10 @@ namespace tervok {
 namespace {
 
 #ifdef TERVOK_SKIN_HAS_WINDOW
-int runInWindow(const char* modelFile, const char* title) {
+int runInWindow(const char* modelFile, const char* modelName) {
     auto state = std::make_unique<ProgramState>();
-    SdlPlatform platform(title);
+    state->model.image.shownName = modelName;
+    SdlPlatform platform(modelName);
     const char* argv[] = {"tervok", modelFile, nullptr};
     const int status = runProgram(2, argv, *state, platform);
     // Ended by a signal: its status as a shell reports it, once the copy is gone.
@@ -33,11 +34,11 @@ int runInWindow(const char*, const char*) {
 
 } // namespace
 
-int runTervokForPaint(const char* modelFile, const char* title, const char* replayScript) {
+int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript) {
     if (replayScript != nullptr) {
-        return replayProgram(modelFile, replayScript);
+        return replayProgram(modelFile, replayScript, modelName);
     }
-    return runInWindow(modelFile, title);
+    return runInWindow(modelFile, modelName);
 }
 
 } // namespace tervok

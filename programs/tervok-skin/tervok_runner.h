@@ -4,6 +4,8 @@
 
 namespace tervok {
 
-int runTervokForPaint(const char* modelFile, const char* title, const char* replayScript);
+// tervok opens modelFile, the copy, and names it by modelName, the model's
+// own name, in its title and its messages.
+int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript);
 
 } // namespace tervok

@@ -1,14 +1,24 @@
 // The windowed program: the whole of tervok on the SDL platform.
 
+#include <cstdio>
+
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "platform/sdl/sdl_platform.h"
+#include "programs/tervok/help_text.h"
+#include "tools/command_line/program_request.h"
 
 int main(int argc, char** argv) {
+    using namespace tervok;
+    // Answered before the window or the model is touched.
+    if (const ProgramRequest request = programRequest(argc, argv); request != ProgramRequest::Run) {
+        std::fputs(requestAnswer(request, "tervok", TervokHelpText).c_str(), stdout);
+        return 0;
+    }
     // Static, like the stores it holds: the model image alone is 400 KB.
-    static tervok::ProgramState state;
-    tervok::SdlPlatform platform(argc > 1 ? argv[1] : "");
-    const int status = tervok::runProgram(argc, argv, state, platform);
+    static ProgramState state;
+    SdlPlatform platform(argc > 1 ? argv[1] : "");
+    const int status = runProgram(argc, argv, state, platform);
     // Ended by a signal: its status as a shell reports it, 128 + its number.
     const int signal = platform.endSignal();
     return signal != 0 ? 128 + signal : status;

@@ -119,6 +119,10 @@ TEST(SkinPaint, ASecondSkinPaintedOnAnotherFrameChangesOnlyItsPaintedPixels) {
     expectOnlyPaintedPixels(original, first, 1, 0);
     EXPECT_EQ(first.left, JustTheFiles);
     EXPECT_NE(first.run.out.find(" pixels painted\nSaved "), std::string::npos) << first.run.out;
+    // tervok's own lines name the model painted, not the copy it worked on.
+    EXPECT_NE(first.run.out.find("Loaded " + first.modelPath + "\n"), std::string::npos)
+        << first.run.out;
+    EXPECT_EQ(first.run.out.find("tervok-paint"), std::string::npos) << first.run.out;
 
     const Painted second = paint(original, {"2", "--frame", "2"}, SaveAndEnd);
     ASSERT_EQ(second.run.status, 0) << second.run.err;

@@ -139,7 +139,14 @@ TEST(SkinImport, GivesAnRgbImageOfPaletteColoursTheSameIndices) {
     ASSERT_TRUE(writePng(dir.file("rgb.png"), 16, 16, PNG_FORMAT_RGB, rgb));
     const Imported imported = importImage(dir, 16, 16, dir.file("rgb.png"));
     EXPECT_EQ(imported.skin, expected);
-    EXPECT_NE(imported.report.find(" pixels changed, 0 of them to the nearest"), std::string::npos)
+    long changed = 0;
+    for (int i = 0; i < 256; ++i) {
+        changed += expected[i] != current[i] ? 1 : 0;
+    }
+    ASSERT_GT(changed, 0);
+    EXPECT_NE(imported.report.find(" of 256 pixels changed: " + std::to_string(changed) +
+                                   " to exact colours, 0 to the nearest\n"),
+              std::string::npos)
         << imported.report;
     // Most entries are the first of their colour and keep their own index.
     EXPECT_EQ(imported.skin[17], 17);
@@ -168,7 +175,7 @@ TEST(SkinImport, MapsOffPaletteColoursToTheNearestEntry) {
     const Imported imported = importImage(dir, count, 1, dir.file("rgba.png"));
     EXPECT_EQ(imported.skin, expected);
     EXPECT_EQ(imported.report.substr(0, imported.report.find('\n')),
-              "9 of 9 pixels changed, 7 of them to the nearest colour (none exact)");
+              "9 of 9 pixels changed: 2 to exact colours, 7 to the nearest");
 }
 
 TEST(SkinImport, MapsGreyAndOtherPalettes) {
@@ -176,7 +183,8 @@ TEST(SkinImport, MapsGreyAndOtherPalettes) {
     ASSERT_TRUE(writePng(dir.file("grey.png"), 4, 1, PNG_FORMAT_GRAY, {0, 12, 128, 255}));
     Imported imported = importImage(dir, 4, 1, dir.file("grey.png"));
     EXPECT_EQ(imported.skin, (std::vector<std::uint8_t>{0, 1, 8, 224}));
-    EXPECT_NE(imported.report.find(", 1 of them"), std::string::npos) << imported.report;
+    EXPECT_NE(imported.report.find(": 3 to exact colours, 1 to the nearest\n"), std::string::npos)
+        << imported.report;
 
     // The program's palette back to front: every pixel an exact colour.
     std::vector<std::uint8_t> reversed;
@@ -188,7 +196,8 @@ TEST(SkinImport, MapsGreyAndOtherPalettes) {
                                  {255 - 17, 255 - 250, 255 - 254, 255 - 48}, reversed));
     imported = importImage(dir, 4, 1, dir.file("reversed.png"));
     EXPECT_EQ(imported.skin, (std::vector<std::uint8_t>{17, 250, 224, 0}));
-    EXPECT_NE(imported.report.find(", 0 of them"), std::string::npos) << imported.report;
+    EXPECT_NE(imported.report.find(": 4 to exact colours, 0 to the nearest\n"), std::string::npos)
+        << imported.report;
 }
 
 } // namespace

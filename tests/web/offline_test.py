@@ -1,6 +1,6 @@
 """The page installable and offline, in a real headless Chromium: the web
-app manifest and the service worker are found, and the icons it names are
-PNG files of their sizes; after the first visit the network is cut
+app manifest and the service worker are found, and the PNG icons it names
+are of their sizes; after the first visit the network is cut
 (DevTools' Network.emulateNetworkConditions offline, and the server itself
 stopped) and a reload still shows the sample's first frame, the one
 tervok-replay presents; and a new version of the site, served on a later
@@ -97,7 +97,7 @@ def main():
             if manifest.get("errors") or data.get("display") != "standalone" or \
                     not data.get("icons") or not data.get("file_handlers"):
                 raise Failure("the manifest: %r" % manifest)
-            for icon in data["icons"]:
+            for icon in (i for i in data["icons"] if i["type"] == "image/png"):
                 with urllib.request.urlopen(server.url() + icon["src"]) as response:
                     head = response.read(24)
                 size = "%dx%d" % struct.unpack(">II", head[16:24])

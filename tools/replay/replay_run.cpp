@@ -27,7 +27,7 @@ void reportScriptError(const char* script, const ScriptError& error) {
 
 } // namespace
 
-int replayProgram(const char* modelFile, const char* scriptPath) {
+int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName) {
     std::string text, refusal;
     if (!readScriptFile(scriptPath, text, refusal)) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -43,6 +43,7 @@ int replayProgram(const char* modelFile, const char* scriptPath) {
     auto platform = std::make_unique<HeadlessPlatform>();
     platform->echoConsole = true;
     auto state = std::make_unique<ProgramState>();
+    state->model.image.shownName = shownName;
     ScriptDriver driver(script, *platform, writeShotFile);
     const char* programArgs[] = {"tervok", modelFile, nullptr};
     const int status = runProgram(2, programArgs, *state, *platform);

@@ -7,7 +7,8 @@ namespace tervok {
 // Runs tervok on the model file as the script says (see
 // platform/headless/replay_script.h). The program's messages go to standard
 // output, errors of the script to standard error. Gives the program's exit
-// status, or -1 for a script that cannot be read or run.
-int replayProgram(const char* modelFile, const char* scriptPath);
+// status, or -1 for a script that cannot be read or run. The messages name
+// the model shownName where one is given, else modelFile.
+int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName = nullptr);
 
 } // namespace tervok

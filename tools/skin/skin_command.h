@@ -20,10 +20,10 @@ struct SkinToolOutput {
 };
 
 // Runs tervok on a model file for `paint` and gives its exit status: in a
-// window, or, with a script, headless as tervok-replay runs it. `title` names
-// the model the window stands for.
+// window, or, with a script, headless as tervok-replay runs it. `modelName`
+// is the model the copy stands for, named so in the title and the messages.
 using TervokRunner =
-    std::function<int(const char* modelFile, const char* title, const char* replayScript)>;
+    std::function<int(const char* modelFile, const char* modelName, const char* replayScript)>;
 
 struct SkinCommand {
     std::string verb;

@@ -88,8 +88,10 @@ std::string changesReport(const SkinCommand& command, const SkinTarget& target,
     std::string report = format("Skin %s of %s from %s: %ld of %lld pixels changed", label,
                                 command.modelShown.c_str(), command.pngShown.c_str(),
                                 changes.changed, static_cast<long long>(count));
+    // Both parts named, so that neither count can be taken for the other.
     if (changes.changed > 0) {
-        report += format(", %ld of them to the nearest colour (none exact)", changes.inexact);
+        report += format(": %ld to exact colours, %ld to the nearest",
+                         changes.changed - changes.inexact, changes.inexact);
     }
     return target.picture.note + report + "\n";
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/system/output_file.h"
+#include "tools/command_line/program_request.h"
 #include "tools/skin/text_format.h"
 
 namespace tervok {
@@ -14,7 +15,8 @@ constexpr char HelpText[] =
     "       tervok-skin import MODEL IN.png [SKIN] [--no-fullbright]\n"
     "       tervok-skin mesh MODEL OUT.png [SKIN] [--scale N]\n"
     "       tervok-skin info MODEL\n"
-    "       tervok-skin paint MODEL [SKIN] [--frame F]\n"
+    "       tervok-skin paint MODEL [SKIN] [--frame F] [--replay SCRIPT]\n"
+    "       tervok-skin --help | --version\n"
     "\n"
     "Works on the skins of the MDL file MODEL, of any size and any counts.\n"
     "SKIN is the skin's number, 1 for the first (the default); K.P is picture\n"
@@ -28,8 +30,8 @@ constexpr char HelpText[] =
     "        are; any other (another palette, grey, RGB, RGBA) gives each pixel\n"
     "        the palette entry nearest its colour, alpha ignored. Where several\n"
     "        entries are equally near, the index the pixel has keeps its place,\n"
-    "        else the lowest wins. Tells how many pixels changed and how many\n"
-    "        of those had no exact colour.\n"
+    "        else the lowest wins. Tells how many pixels changed: how many of\n"
+    "        those to an exact colour, how many to the nearest.\n"
     "        --no-fullbright: a pixel that changes takes no index from 224 on\n"
     "        (the always-bright colours) unless it had that index before.\n"
     "mesh    writes the skin map to paint over: the skin with every triangle's\n"
@@ -46,7 +48,8 @@ constexpr char HelpText[] =
     "\n"
     "Every file is written as tervok saves a model: a new file beside it,\n"
     "synced, then renamed over it. On any error one line says what went wrong,\n"
-    "the files are left as they were, and the exit status is 255 (-1).\n";
+    "the files are left as they were, and the exit status is 255 (-1).\n"
+    "--version prints the program's name and version.\n";
 
 constexpr char UsageLine[] =
     "Usage: tervok-skin export|import|mesh|info|paint MODEL ... (--help tells more)\n";
@@ -155,19 +158,6 @@ bool parseSkinCommand(int argc, const char* const* argv, SkinCommand& command, s
     return takePositional(*verb, positional, command, error);
 }
 
-namespace {
-
-bool asksForHelp(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 bool loadSkinTarget(const SkinCommand& command, SkinTarget& target, std::string& error) {
     return loadSkinFile(command.modelName, target.file, error) &&
            findSkinPicture(target.file, command.address, target.picture, error);
@@ -188,8 +178,8 @@ bool checkOutputIsNotModel(const SkinCommand& command, std::string& error) {
 int runSkinTool(int argc, const char* const* argv, SkinToolOutput& output,
                 const TervokRunner& runTervok) {
     output = SkinToolOutput{};
-    if (asksForHelp(argc, argv)) {
-        output.report = HelpText;
+    if (const ProgramRequest request = programRequest(argc, argv); request != ProgramRequest::Run) {
+        output.report = requestAnswer(request, "tervok-skin", HelpText);
         return 0;
     }
     SkinCommand command;
