@@ -1,11 +1,12 @@
 """The page installable and offline, in a real headless Chromium: the web
-app manifest and the service worker are found, and the PNG icons it names
-are of their sizes; after the first visit the network is cut
-(DevTools' Network.emulateNetworkConditions offline, and the server itself
-stopped) and a reload still shows the sample's first frame, the one
-tervok-replay presents; and a new version of the site, served on a later
-visit, replaces the kept one: the visit after shows the new page, the old
-cache is gone, and that version too works offline.
+app manifest and the service worker are found, Chromium finds the page
+installable, and the PNG icons the manifest names are of their sizes; after
+the first visit the network is cut (DevTools' Network.emulateNetworkConditions
+offline, and the server itself stopped) and a reload still shows the
+sample's first frame, the one tervok-replay presents; and a new version of
+the site, served on a later visit, replaces the kept one: the visit after
+shows the new page, the old cache is gone, and that version too works
+offline.
 
 Usage: offline_test.py SITE REPLAY WINDOW_CHECK SAMPLE OUTDIR
 Exit status 0 passed, 1 failed, 77 skipped (no browser on this machine).
@@ -104,6 +105,9 @@ def main():
                 if head[:8] != b"\x89PNG\r\n\x1a\n" or size != icon["sizes"]:
                     raise Failure("the icon %s is not a PNG of %s" % (icon["src"], icon["sizes"]))
             wait_for("the service worker to control the page", lambda: controlled(driver))
+            # Chromium's own judgement of whether the page installs as an app.
+            wait_for("the page to be installable", lambda: driver.execute_cdp_cmd(
+                "Page.getInstallabilityErrors", {}).get("installabilityErrors") == [])
             kept = cache_names(driver)
             print("manifest %s: %s, %d icons; the service worker keeps %s" % (
                 manifest["url"].rsplit("/", 1)[-1], data["display"], len(data["icons"]), kept))
