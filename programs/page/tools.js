@@ -224,17 +224,21 @@
     info.textContent = [done.out, done.err].filter((t) => t).join("\n").replace(/\n+$/, "");
   }
 
+  function sameBytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  }
+
   // An image into the chosen skin, as tervok-skin import puts it and saves
-  // the model: once the painter has closed (asking first where its paint is
-  // unsaved), so that the import takes the skin as the user kept it; the
-  // painter then shows the saved result.
+  // the model; the painter then shows the result. Where the painter holds
+  // unsaved paint it is closed first (asking, as a window close does), so
+  // that the import takes the skin as the user kept it.
   async function importImage() {
     const file = imageInput.files[0];
     imageInput.value = "";
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
     const imageName = file.name === doc.name ? "image-" + file.name : file.name;
-    restart(async () => {
+    const importIt = async () => {
       putDocument();
       putFile(Work + "/" + imageName, bytes);
       const args = ["tervok-skin", "import", doc.name, imageName, view.skin,
@@ -243,20 +247,27 @@
       removeFile(Work + "/" + imageName);
       if (done.status !== 0) {
         say(done.err, true);
-        return;
+        return false;
       }
       const imported = takeFile(Work + "/" + doc.name);
-      let report = done.out;
-      if (/^Saved /m.test(done.out)) {
-        const problem = await page.deliver(doc.name, imported, doc.handle);
-        if (problem) {
-          say(done.out.replace(/^Saved .*$/m, "") + "Error saving file. " + problem, true);
-          return;
-        }
-        doc.bytes = imported;
+      if (sameBytes(imported, doc.bytes)) {
+        say(done.out);
+        return false;
       }
-      say(report);
-    });
+      const problem = await page.deliver(doc.name, imported, doc.handle);
+      if (problem) {
+        say(done.out + "\nbut not kept: " + problem, true);
+        return false;
+      }
+      doc.bytes = imported;
+      say(done.out);
+      return true;
+    };
+    if (page.isUnsaved()) {
+      restart(importIt);
+    } else if (await importIt()) {
+      restart();
+    }
   }
 
   // ---- Wiring, once the tools' program is loaded.
