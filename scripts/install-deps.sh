@@ -15,7 +15,8 @@ packages=(
   # The program in a web browser, and its test in a real headless browser.
   emscripten chromium chromium-driver python3-selenium
   # The manual pages, the desktop entry and its MIME type checked; the Debian
-  # package made and installed into a fresh Debian root.
+  # package made and installed into a fresh Debian root; libpng and zlib for
+  # the page, from Debian's sources (apt-get source unpacks with dpkg-source).
   man-db groff-base desktop-file-utils shared-mime-info dpkg-dev debootstrap
 )
 

@@ -39,9 +39,8 @@ bool readOpenFile(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes,
         return false;
     }
     const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > limit) {
-        reason = std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
-                 " that are read";
+    reason = tooLongReason(size, limit);
+    if (!reason.empty()) {
         return false;
     }
     // One byte of room more shows a file that grew since the size was taken.
@@ -60,6 +59,14 @@ bool readOpenFile(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes,
 }
 
 } // namespace
+
+std::string tooLongReason(std::uintmax_t size, std::size_t limit) {
+    if (size <= limit) {
+        return "";
+    }
+    return std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
+           " that are read";
+}
 
 bool readFileBytes(const char* name, std::size_t limit, std::vector<std::uint8_t>& bytes,
                    std::string& reason) {

@@ -17,4 +17,7 @@ namespace tervok {
 bool readFileBytes(const char* name, std::size_t limit, std::vector<std::uint8_t>& bytes,
                    std::string& reason);
 
+// The reason a file of `size` bytes is not read under `limit`, or "" where it is.
+std::string tooLongReason(std::uintmax_t size, std::size_t limit);
+
 } // namespace tervok

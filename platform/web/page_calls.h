@@ -49,7 +49,7 @@ int readFile(const char* name, std::uint8_t* dest, std::size_t capacity, std::si
 bool writeFile(const char* name, const std::uint8_t* data, std::size_t size, char* problem,
                std::size_t problemBytes);
 
-// The file's name as the program prints it (escaped), for the title.
+// The file's name as the program prints it (escaped), for the page's lines.
 void showName(const char* shown);
 
 void showCanvas(bool shown);
@@ -63,6 +63,9 @@ void placeCanvas(int x, int y, int width, int height);
 void toggleFullscreen();
 // Whether to ask before the page is left.
 void showUnsaved(bool unsaved);
+// The outcome of a save, for the page to show beside the canvas too: the
+// title is hidden in fullscreen.
+void showSaveOutcome(bool saved, const char* reason);
 
 // Moves up to `capacity` queued events into records; gives how many.
 int takeEvents(std::int32_t* records, int capacity);

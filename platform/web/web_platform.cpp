@@ -86,6 +86,7 @@ void WebPlatform::showUnsavedChanges(bool unsaved) {
 void WebPlatform::showSaveOutcome(bool saved, const char* reason) {
     title_.showSaveOutcome(saved, reason);
     page::setTitle(title_.text());
+    page::showSaveOutcome(saved, reason);
 }
 
 void WebPlatform::presentFrame(const std::uint8_t* frame) {

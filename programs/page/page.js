@@ -24,7 +24,8 @@ const testing = new URLSearchParams(location.search).has("test");
   let program = null;     // the program, once loaded
   let Kind = null;        // the event kinds and key flags, as the program numbers them
   let running = false;    // a run is under way
-  let current = null;     // {name, bytes, handle}: the file of this run
+  let current = null;     // {name, bytes, handle, prepare, save}: the file of this run
+  let tools = null;       // the tools beside the canvas (tools.js), once loaded
   let pending = null;     // a file given while a run was still ending
   let unsaved = false;    // the skin has paint not yet saved: leaving asks first
   let events = [];        // records of four numbers
@@ -141,14 +142,22 @@ const testing = new URLSearchParams(location.search).has("test");
     console.log(text.replace(/\n$/, ""));
   }
 
+  // What the tools beside the canvas follow: a save's outcome, a run's end.
+  function notify(kind, detail) {
+    window.dispatchEvent(new CustomEvent("tervok-page", {detail: {kind, ...detail}}));
+  }
+
   // The file's name as the program prints it (escaped), for the page's own lines.
   let shownName = "";
 
   // ---- Runs: each file the user gives starts the program anew on it. A run
   // still going is asked to close, as a window is: where its skin has unsaved
   // paint it asks on the canvas whether to save first.
-  function start(name, bytes, handle) {
-    pending = {name, bytes, handle};
+  // The tools, where loaded, take every file as their document and may give
+  // the bytes at the run's start (prepare) and take its saves (save).
+  function start(name, bytes, handle, hooks) {
+    if (!hooks && tools) hooks = tools.adopt(name, bytes, handle);
+    pending = {name, bytes, handle, ...hooks};
     if (running) {
       queue([Kind.Close, 0, 0, 0]);
       keyWaiters.splice(0).forEach((wake) => wake());
@@ -169,8 +178,11 @@ const testing = new URLSearchParams(location.search).has("test");
     ended.style.display = "none";
     stage.classList.add("running");
     if (document.activeElement) document.activeElement.blur();
-    Promise.resolve(program.ccall("tervok_run", "number", ["string"], [current.name],
-      {async: true})).then(onEnded, (error) => {
+    const run = current;
+    Promise.resolve(run.prepare ? run.prepare() : run.bytes).then((bytes) => {
+      run.bytes = bytes;
+      return program.ccall("tervok_run", "number", ["string"], [run.name], {async: true});
+    }).then(onEnded, (error) => {
       print("tervok stopped: " + error + "\n");
       onEnded(-1);
     });
@@ -184,6 +196,7 @@ const testing = new URLSearchParams(location.search).has("test");
       runPending();
       return;
     }
+    notify("ended", {status});
     endedText.textContent = status === 0 ? "tervok has ended." :
       "tervok could not open " + shownName + ".";
     ended.style.display = "flex";
@@ -202,14 +215,13 @@ const testing = new URLSearchParams(location.search).has("test");
     } catch (error) {
       return; // the user cancelled
     }
-    const file = await handles[0].getFile();
-    start(file.name, new Uint8Array(await file.arrayBuffer()), handles[0]);
+    open(await handles[0].getFile(), handles[0]);
   }
 
   async function onFileChosen() {
     const file = fileInput.files[0];
     fileInput.value = "";
-    if (file) start(file.name, new Uint8Array(await file.arrayBuffer()), null);
+    if (file) open(file, null);
   }
 
   async function onDrop(event) {
@@ -221,26 +233,41 @@ const testing = new URLSearchParams(location.search).has("test");
       item.getAsFileSystemHandle().catch(() => null) : Promise.resolve(null);
     const file = event.dataTransfer.files[0];
     if (!file) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
     const handle = await handlePromise;
-    start(file.name, bytes, handle && handle.kind === "file" ? handle : null);
+    open(file, handle && handle.kind === "file" ? handle : null);
   }
 
   // ---- Saving: written back where the browser lets us (a file opened with
   // the picker or dropped from the desktop in Chromium; the browser writes a
   // new file and puts it in place of the old one when closed), else offered
   // as a download under the file's own name. Gives "" when done, else why not.
+  // The tools, where loaded, judge a file first (a model far too large is
+  // refused before it is read) and take its saves.
+  async function open(file, handle) {
+    if (tools) return tools.open(file, handle);
+    start(file.name, new Uint8Array(await file.arrayBuffer()), handle);
+  }
+
   async function writeFile(name, bytes) {
     if (!current || name !== current.name) return "the page holds no file of that name";
-    if (current.handle) return writeInPlace(current.handle, bytes);
+    if (current.save) return current.save(bytes);
+    return deliver(name, bytes, current.handle);
+  }
+
+  async function deliver(name, bytes, handle) {
+    if (handle) return writeInPlace(handle, bytes);
+    download(name, bytes, "application/octet-stream");
+    return "";
+  }
+
+  function download(name, bytes, type) {
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
+    link.href = URL.createObjectURL(new Blob([bytes], {type}));
     link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    return "";
   }
 
   async function writeInPlace(handle, bytes) {
@@ -305,6 +332,9 @@ const testing = new URLSearchParams(location.search).has("test");
     showUnsaved(value) {
       unsaved = value;
     },
+    showSaveOutcome(saved, reason) {
+      notify("outcome", {saved, reason});
+    },
     takeEvents(view, capacity) {
       const count = Math.min(capacity, events.length);
       events.splice(0, count).forEach((record, i) => view.set(record, i * 4));
@@ -359,6 +389,22 @@ const testing = new URLSearchParams(location.search).has("test");
     program = instance;
     if (pending) runPending();
   });
+
+  // What the tools beside the canvas and the installed app's wiring use.
+  window.tervokPage = {
+    print,
+    start,
+    open,
+    deliver,
+    download,
+    isUnsaved: () => running && unsaved,
+    // The tools take the file of the run under way too.
+    useTools(given) {
+      tools = given;
+      const run = pending || current;
+      if (run && !run.save) Object.assign(run, tools.adopt(run.name, run.bytes, run.handle));
+    },
+  };
   fetch("sample.mdl").then((response) => {
     if (!response.ok) throw new Error(response.status + " " + response.statusText);
     return response.arrayBuffer();

@@ -539,13 +539,15 @@ def test_focus_loss_releases_the_buttons(session, sample):
     print("the focus lost with the right button held: the spin ends")
 
 
-def main():
-    site, replay, check, sample, outdir = map(os.path.abspath, sys.argv[1:6])
+def run_in_browser(site, outdir, prefix, body, report=None):
+    """Serves SITE, opens it in a fresh headless Chromium and runs body(driver,
+    work, downloads); keeps the pictures and scripts of WORK in OUTDIR. Gives
+    the exit status: 0 passed, 1 failed, 77 skipped."""
     for tool in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
         if not os.path.exists(tool):
             print("SKIPPED: %s is not installed (scripts/install-deps.sh installs it)" % tool)
             return SKIP
-    work = tempfile.mkdtemp(prefix="tervok-web-")
+    work = tempfile.mkdtemp(prefix=prefix)
     downloads = os.path.join(work, "downloads")
     os.mkdir(downloads)
     server = serve(site)
@@ -553,25 +555,15 @@ def main():
     try:
         driver = start_browser(os.path.join(work, "profile"), downloads)
         driver.set_script_timeout(20)
-        # "?test": the page offers the test its hooks.
-        driver.get("http://127.0.0.1:%d/?test" % server.server_address[1])
-        session = Session(driver, check, work)
-        session.wait_running("sample.mdl")
-        print("the sample runs; first frame %.0f ms after the page's start" %
-              session.js("return window.tervokFirstFrameMs"))
-        test_key_table(session)
-        test_drop_restarts(session, replay, sample)
-        test_painting_session(session, replay, sample, downloads)
-        test_saved_in_place(session, replay, sample)
-        test_refused_write_and_close(session, sample)
-        test_refusals(session, replay, sample)
-        test_invisible_characters_in_the_name(session, sample)
-        test_focus_loss_releases_the_buttons(session, sample)
+        # "?test": the page offers the tests its hooks.
+        body(driver, "http://127.0.0.1:%d/?test" % server.server_address[1], work, downloads)
         print("PASSED")
         return 0
     except (Failure, WebDriverException, subprocess.SubprocessError, OSError) as error:
         print("FAILED: %s" % error)
         if driver is not None:
+            if report:
+                report(driver)
             for entry in driver.get_log("browser"):
                 print("  browser: %s" % entry.get("message"))
         return 1
@@ -584,6 +576,27 @@ def main():
             if name.endswith((".png", ".script")):
                 shutil.copy(os.path.join(work, name), outdir)
         shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    site, replay, check, sample, outdir = map(os.path.abspath, sys.argv[1:6])
+
+    def body(driver, url, work, downloads):
+        driver.get(url)
+        session = Session(driver, check, work)
+        session.wait_running("sample.mdl")
+        print("the sample runs; first frame %.0f ms after the page's start" %
+              session.js("return window.tervokFirstFrameMs"))
+        test_key_table(session)
+        test_drop_restarts(session, replay, sample)
+        test_painting_session(session, replay, sample, downloads)
+        test_saved_in_place(session, replay, sample)
+        test_refused_write_and_close(session, sample)
+        test_refusals(session, replay, sample)
+        test_invisible_characters_in_the_name(session, sample)
+        test_focus_loss_releases_the_buttons(session, sample)
+
+    return run_in_browser(site, outdir, "tervok-web-", body)
 
 
 if __name__ == "__main__":

@@ -1,33 +1,20 @@
 #!/usr/bin/env bash
-# Builds the page (in WEB_BUILD_DIR, up to date) and runs the browser session
-# test on it.
-# Usage: browser_test.sh SOURCE_DIR TERVOK_REPLAY WINDOW_CHECK OUTDIR WEB_BUILD_DIR
-# Exit status 0 passed, 1 failed, 77 skipped (a tool is missing). Where CI is
-# set, scripts/install-deps.sh has installed every tool, so a missing one fails.
+# Builds the page (in WEB_BUILD_DIR, up to date) and runs one of its tests in
+# a headless Chromium on the built site:
+#   browser_test.sh SOURCE_DIR WEB_BUILD_DIR TEST.py ARGS...
+# runs TEST.py SITE ARGS... Exit status 0 passed, 1 failed, 77 skipped (a
+# tool is missing). Where CI is set, scripts/install-deps.sh has installed
+# every tool, so a missing one fails.
 set -euo pipefail
-source_dir=$1 replay=$2 check=$3 outdir=$4 web_build=$5
+source_dir=$1 web_build=$2 test=$3
+shift 3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/page_build.sh"
 
-missing() {
-  echo "$1 is not installed (scripts/install-deps.sh installs it)"
-  if [ -n "${CI:-}" ]; then
-    echo "FAILED: CI installs every tool the browser test needs"
-    exit 1
-  fi
-  echo "SKIPPED"
-  exit 77
-}
-command -v emcmake >/dev/null || missing "Emscripten (emcmake)"
 [ -x /usr/bin/chromium ] || missing "Chromium (/usr/bin/chromium)"
 [ -x /usr/bin/chromedriver ] || missing "chromium-driver (/usr/bin/chromedriver)"
 # Debian's Python modules are found by Debian's own interpreter only.
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || missing "python3-selenium"
 
-# One build of the page at a time, whichever tests ask for it.
-mkdir -p "$web_build"
-exec 8>"$web_build/.build.lock"
-flock 8
-bash "$source_dir/scripts/build-web.sh" "$web_build" >/dev/null
-flock -u 8
-timeout 240 /usr/bin/python3 "$here/browser_session_test.py" "$web_build/site" \
-  "$replay" "$check" "$source_dir/samples/sample.mdl" "$outdir"
+build_page "$source_dir" "$web_build"
+timeout 400 /usr/bin/python3 "$here/$test" "$web_build/site" "$@"

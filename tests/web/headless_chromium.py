@@ -37,5 +37,8 @@ def start_browser(profile, downloads):
     options.add_experimental_option("prefs", {
         "download.default_directory": downloads,
         "download.prompt_for_download": False,
+        # Saves and imports on the page download the model where it cannot be
+        # written in place; a user allows that once when the browser asks.
+        "profile.default_content_setting_values.automatic_downloads": 1,
     })
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)

@@ -3,8 +3,10 @@
 // that carry it out. Each command writes what it did to `report` and the one
 // line of a failure to `error`, and gives the exit status.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/skin/skin_address.h"
 
@@ -52,6 +54,18 @@ bool loadSkinTarget(const SkinCommand& command, SkinTarget& target, std::string&
 // The same, the model read through `held`, which holds its place from then on.
 bool loadSkinTarget(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
                     std::string& error);
+
+// paint's two halves, for a tervok that runs apart from the tool (on the web
+// page): the model as tervok is to see it, the chosen picture as its first
+// skin and the chosen frame as its first frame, or the one line why tervok
+// cannot paint it; then what tervok saved of that copy put back into the
+// picture and the model written back into the place `held` holds since the
+// read, every other byte as it was (or kept beside it where another program
+// changed it meanwhile).
+bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+                  std::vector<std::uint8_t>& copy, std::string& error);
+int putPaintBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+                 const std::vector<std::uint8_t>& copy, SkinToolOutput& output);
 
 // Refuses an output file that is the model itself.
 bool checkOutputIsNotModel(const SkinCommand& command, std::string& error);

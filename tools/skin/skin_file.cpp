@@ -124,6 +124,11 @@ bool findSkins(SkinFile& file, std::string& error) {
     return false;
 }
 
+std::string skinFileSizeRefusal(const char* name, std::uintmax_t size) {
+    const std::string reason = tooLongReason(size, LargestSkinFile);
+    return reason.empty() ? "" : "Cannot open " + shownName(name) + ": " + reason + "\n";
+}
+
 bool loadSkinFile(const char* name, SkinFile& file, std::string& error) {
     file.name = name;
     file.shown = shownName(name);

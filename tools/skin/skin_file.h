@@ -50,6 +50,10 @@ bool loadSkinFile(const char* name, SkinFile& file, std::string& error);
 // folder and its final name) for the write that goes back into it.
 bool loadSkinFile(const char* name, SystemFiles& held, SkinFile& file, std::string& error);
 
+// The line loadSkinFile refuses a file of `size` bytes with, before reading
+// any of it; "" where the size is not too large.
+std::string skinFileSizeRefusal(const char* name, std::uintmax_t size);
+
 // The same on bytes already in `file.bytes` (named by `file.name`).
 bool findSkins(SkinFile& file, std::string& error);
 

@@ -92,25 +92,52 @@ int writeBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
               const std::string& copyName, SkinToolOutput& output) {
     std::vector<std::uint8_t> copy;
     std::string reason;
-    if (!readFileBytes(copyName.c_str(), LargestSkinFile, copy, reason) ||
-        copy.size() != target.file.bytes.size()) {
-        output.error =
-            format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
-                   command.modelShown.c_str(), reason.empty() ? "its size changed" : reason.c_str(),
-                   command.modelShown.c_str());
+    if (!readFileBytes(copyName.c_str(), LargestSkinFile, copy, reason)) {
+        output.error = format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
+                              command.modelShown.c_str(), reason.c_str(),
+                              command.modelShown.c_str());
+        return SkinToolFailure;
+    }
+    return putPaintBack(command, held, target, copy, output);
+}
+
+} // namespace
+
+bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+                  std::vector<std::uint8_t>& copy, std::string& error) {
+    std::int64_t frame = -1;
+    if (!loadSkinTarget(command, held, target, error) ||
+        !findFrame(command, target.file, frame, error)) {
+        return false;
+    }
+    error = tervokRefusal(target.file.bytes, target.file.name);
+    if (!error.empty()) {
+        return false;
+    }
+    copy = paintCopy(target, frame);
+    return true;
+}
+
+int putPaintBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+                 const std::vector<std::uint8_t>& copy, SkinToolOutput& output) {
+    const char* model = command.modelShown.c_str();
+    if (copy.size() != target.file.bytes.size()) {
+        output.error = format("Cannot read back tervok's copy of %s (its size changed); %s is "
+                              "left as it was\n",
+                              model, model);
         return SkinToolFailure;
     }
     const char* label = target.picture.label.c_str();
     const long painted = paintedPixels(target, copy);
     if (painted == 0) {
         output.report += format("Skin %s of %s: nothing painted was saved; %s is left as it was\n",
-                                label, command.modelShown.c_str(), command.modelShown.c_str());
+                                label, model, model);
         return 0;
     }
     std::vector<std::uint8_t> bytes = target.file.bytes;
     std::memcpy(bytes.data() + target.picture.offset, copy.data() + FirstSkinPixels,
                 static_cast<std::size_t>(target.file.pictureBytes));
-    const char* model = command.modelShown.c_str();
+    std::string reason;
     switch (writeBackPicture(held, target, bytes, reason)) {
     case WriteBack::Failed:
         output.error =
@@ -130,24 +157,15 @@ int writeBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
     return 0;
 }
 
-} // namespace
-
 int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToolOutput& output) {
     // The model's place is held from here on: the write at the end goes
     // there, whatever is put in its name's way during the session.
     SystemFiles held;
     SkinTarget target;
-    std::int64_t frame = -1;
-    if (!loadSkinTarget(command, held, target, output.error) ||
-        !findFrame(command, target.file, frame, output.error)) {
+    std::vector<std::uint8_t> copy;
+    if (!preparePaint(command, held, target, copy, output.error)) {
         return SkinToolFailure;
     }
-    const std::string refusal = tervokRefusal(target.file.bytes, target.file.name);
-    if (!refusal.empty()) {
-        output.error = refusal;
-        return SkinToolFailure;
-    }
-    const std::vector<std::uint8_t> copy = paintCopy(target, frame);
     TemporaryCopy temporary;
     std::string reason;
     if (!temporary.create(command.modelName, copy.data(), copy.size(), reason)) {

@@ -139,7 +139,9 @@ bool takePositional(const Verb& verb, std::vector<const char*>& positional, Skin
     return true;
 }
 
-bool parseCommand(int argc, const char* const* argv, SkinCommand& command, std::string& error) {
+} // namespace
+
+bool parseSkinCommand(int argc, const char* const* argv, SkinCommand& command, std::string& error) {
     const Verb* verb = argc >= 2 ? findVerb(argv[1]) : nullptr;
     if (verb == nullptr) {
         error = UsageLine;
@@ -159,8 +161,6 @@ bool parseCommand(int argc, const char* const* argv, SkinCommand& command, std::
     }
     return takePositional(*verb, positional, command, error);
 }
-
-} // namespace
 
 bool loadSkinTarget(const SkinCommand& command, SkinTarget& target, std::string& error) {
     target.address = command.address;
@@ -195,7 +195,7 @@ int runSkinTool(int argc, const char* const* argv, SkinToolOutput& output,
         return 0;
     }
     SkinCommand command;
-    if (!parseCommand(argc, argv, command, output.error)) {
+    if (!parseSkinCommand(argc, argv, command, output.error)) {
         return SkinToolFailure;
     }
     if (command.verb == "export") {

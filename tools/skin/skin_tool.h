@@ -22,4 +22,7 @@ namespace tervok {
 int runSkinTool(int argc, const char* const* argv, SkinToolOutput& output,
                 const TervokRunner& runTervok = {});
 
+// The command line read as runSkinTool reads it, or the one line why not.
+bool parseSkinCommand(int argc, const char* const* argv, SkinCommand& command, std::string& error);
+
 } // namespace tervok

@@ -1,0 +1,298 @@
+// The page's tools beside the canvas: the skin and frame the painter shows,
+// skins out and in as PNG, the skin map and the model's facts. Every rule is
+// tervok-skin's own C++ (tools_main.cpp, built as tervok-tools.wasm); this
+// file only moves files between the page and that program's memory file
+// system and shows what it says.
+import createTervokTools from "./tervok-tools.js";
+
+{
+  const page = window.tervokPage;
+  const $ = (id) => document.getElementById(id);
+  const skinChoice = $("skin-choice"), frameChoice = $("frame-choice");
+  const scaleChoice = $("map-scale"), noFullbright = $("no-fullbright");
+  const outcome = $("outcome"), info = $("info"), modelNote = $("model-note");
+  const imageInput = $("image-file");
+  // The tools that need the skins found; Info tells why they are not.
+  const skinTools = document.querySelectorAll("#tools button.skin-tool");
+
+  let tools = null;      // the tools' program, once loaded
+  let lines = null;      // what a call prints: {out: [], err: []}
+  let doc = null;        // {name, bytes, handle}: the file as the user keeps it
+  let view = {skin: "1", frame: ""}; // the skin and frame chosen: "" is the first frame as it is
+
+  const Work = "/work", PaintFolder = "/paint";
+
+  // ---- Calls into the tools' program: its arguments as strings, what it
+  // printed, and its status.
+  function call(name, args, extra = []) {
+    lines = {out: [], err: []};
+    const strings = args.map((a) => tools.allocateUTF8(a));
+    const argv = tools._malloc(4 * Math.max(1, strings.length));
+    strings.forEach((s, i) => tools.HEAP32.set([s], (argv >> 2) + i));
+    const extras = extra.map((a) => tools.allocateUTF8(a));
+    const status = tools["_" + name](strings.length, argv, ...extras);
+    [...strings, ...extras, argv].forEach((p) => tools._free(p));
+    const said = lines;
+    lines = null;
+    return {status, out: said.out.join("\n"), err: said.err.join("\n")};
+  }
+
+  function putFile(name, bytes) {
+    tools.FS.writeFile(name, bytes);
+  }
+  function takeFile(name) {
+    return tools.FS.readFile(name);
+  }
+  function removeFile(name) {
+    try {
+      tools.FS.unlink(name);
+    } catch (error) {
+      // not there: nothing to remove
+    }
+  }
+
+  // The document into the memory file system under its own name, so that
+  // every message names it as the user knows it.
+  function putDocument() {
+    putFile(Work + "/" + doc.name, doc.bytes);
+  }
+
+  const baseName = () => doc.name.replace(/\.mdl$/i, "");
+  const paintArgs = (target) => ["tervok-skin", "paint", doc.name, target.skin,
+    ...(target.frame ? ["--frame", target.frame] : [])];
+  const copyName = () => PaintFolder + "/" + doc.name;
+  const PlainView = {skin: "1", frame: ""};
+  const isPlain = (target) => target.skin === "1" && target.frame === "";
+
+  function say(text, failed) {
+    outcome.textContent = text.replace(/\n+$/, "");
+    outcome.classList.toggle("failed", !!failed);
+  }
+
+  // ---- The painter's file: the document itself on skin 1 and its first
+  // frame, else the copy tervok-skin paint makes (skin K first, frame F
+  // first), or the one line why the painter cannot paint that.
+  function paintCopy(target) {
+    putDocument();
+    const made = call("tervok_paint_copy", paintArgs(target), [copyName()]);
+    if (made.status !== 0) return {refusal: made.err || made.out};
+    return {copy: takeFile(copyName()), note: made.out};
+  }
+
+  // What the painter saved goes back into the document (through the tool's
+  // write-back where it shows a copy), then where the user keeps the file.
+  async function save(bytes, target) {
+    let kept = bytes;
+    let report = "";
+    if (!isPlain(target)) {
+      putDocument();
+      tools.FS.writeFile(copyName(), bytes);
+      const back = call("tervok_paint_back", paintArgs(target), [copyName()]);
+      if (back.status !== 0) {
+        say(back.err, true);
+        return back.err.replace(/\n$/, "");
+      }
+      report = back.out;
+      kept = takeFile(Work + "/" + doc.name);
+    }
+    const problem = await page.deliver(doc.name, kept, doc.handle);
+    if (problem) return problem;
+    doc.bytes = kept;
+    say(report || "Saved " + doc.name);
+    return "";
+  }
+
+  // Starts the painter anew on the chosen skin and frame (after a save
+  // question where its paint is unsaved); `before` runs first, once the
+  // painter has closed. The copy is made then, after any save of the run
+  // before, so that it holds what the user kept; where the painter cannot
+  // paint the choice it shows skin 1 on the first frame.
+  function restart(before) {
+    let target = PlainView;
+    page.start(doc.name, null, doc.handle, {
+      prepare: async () => {
+        if (before) await before();
+        target = isPlain(view) ? PlainView : {...view};
+        if (isPlain(target)) return doc.bytes;
+        const made = paintCopy(target);
+        if (made.copy) return made.copy;
+        target = PlainView;
+        return doc.bytes;
+      },
+      save: (bytes) => save(bytes, target),
+    });
+  }
+
+  // ---- A model opened: judged by its size before a byte of it is read.
+  async function open(file, handle) {
+    const sized = call("tervok_size_refusal", [file.name, String(file.size)]);
+    if (sized.status !== 0) {
+      say(sized.err, true);
+      page.print(sized.err + "\n");
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    page.start(file.name, bytes, handle);
+  }
+
+  // Every file the painter is started on becomes the document: the one
+  // opened, dropped, or the bundled sample.
+  function adopt(name, bytes, handle) {
+    doc = {name, bytes, handle};
+    $("tools").dataset.model = name;
+    view = {skin: "1", frame: ""};
+    say("");
+    info.textContent = "";
+    info.hidden = true;
+    fillChoices();
+    return {save: (saved) => save(saved, PlainView)};
+  }
+
+  function option(value, label) {
+    const o = document.createElement("option");
+    o.value = value;
+    o.textContent = label;
+    return o;
+  }
+
+  // The skins and frames the tool finds, and whether the painter opens it.
+  function fillChoices() {
+    putDocument();
+    const found = call("tervok_choices", [doc.name]);
+    const failed = found.status !== 0;
+    skinChoice.replaceChildren();
+    frameChoice.replaceChildren(option("", "first"));
+    modelNote.textContent = failed ? found.err : "";
+    skinTools.forEach((b) => (b.disabled = failed));
+    skinChoice.disabled = frameChoice.disabled = failed;
+    for (const line of failed ? [] : found.out.split("\n")) {
+      const [kind, value, label] = line.split("\t");
+      if (kind === "skin") skinChoice.append(option(value, label));
+      if (kind === "frame") frameChoice.append(option(value, label));
+      if (kind === "refused") modelNote.textContent = value;
+    }
+    skinChoice.value = view.skin;
+    frameChoice.value = view.frame;
+  }
+
+  // A skin or frame chosen: the tools work on it, and the painter restarts
+  // on it where tervok-skin paint would open it, else the panel says why
+  // not and the painter keeps what it shows.
+  function choose() {
+    view = {skin: skinChoice.value, frame: frameChoice.value};
+    if (!isPlain(view)) {
+      const made = paintCopy(view);
+      if (made.refusal) {
+        say(made.refusal, true);
+        return;
+      }
+      say(made.note || "");
+    } else {
+      say("");
+    }
+    restart();
+  }
+
+  // ---- Downloads of what the tool writes, under the name its report gives.
+  function writeOut(args, outName) {
+    putDocument();
+    removeFile(Work + "/" + outName);
+    const done = call("tervok_tool", args);
+    if (done.status !== 0) {
+      say(done.err, true);
+      return;
+    }
+    page.download(outName, takeFile(Work + "/" + outName), "image/png");
+    say([done.out, done.err].filter((t) => t).join("\n"));
+  }
+
+  function exportSkin() {
+    const out = baseName() + "-skin" + view.skin + ".png";
+    writeOut(["tervok-skin", "export", doc.name, out, view.skin], out);
+  }
+
+  function skinMap() {
+    const scale = scaleChoice.value;
+    const out = baseName() + "-map" + view.skin + "-x" + scale + ".png";
+    writeOut(["tervok-skin", "mesh", doc.name, out, view.skin, "--scale", scale], out);
+  }
+
+  function showInfo() {
+    putDocument();
+    const done = call("tervok_tool", ["tervok-skin", "info", doc.name]);
+    info.hidden = false;
+    info.textContent = [done.out, done.err].filter((t) => t).join("\n").replace(/\n+$/, "");
+  }
+
+  function sameBytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  }
+
+  // An image into the chosen skin, as tervok-skin import puts it and saves
+  // the model; the painter then shows the result. Where the painter holds
+  // unsaved paint it is closed first (asking, as a window close does), so
+  // that the import takes the skin as the user kept it.
+  async function importImage() {
+    const file = imageInput.files[0];
+    imageInput.value = "";
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const imageName = file.name === doc.name ? "image-" + file.name : file.name;
+    const importIt = async () => {
+      putDocument();
+      putFile(Work + "/" + imageName, bytes);
+      const args = ["tervok-skin", "import", doc.name, imageName, view.skin,
+        ...(noFullbright.checked ? ["--no-fullbright"] : [])];
+      const done = call("tervok_tool", args);
+      removeFile(Work + "/" + imageName);
+      if (done.status !== 0) {
+        say(done.err, true);
+        return false;
+      }
+      const imported = takeFile(Work + "/" + doc.name);
+      if (sameBytes(imported, doc.bytes)) {
+        say(done.out);
+        return false;
+      }
+      const problem = await page.deliver(doc.name, imported, doc.handle);
+      if (problem) {
+        say(done.out + "\nbut not kept: " + problem, true);
+        return false;
+      }
+      doc.bytes = imported;
+      say(done.out);
+      return true;
+    };
+    if (page.isUnsaved()) {
+      restart(importIt);
+    } else if (await importIt()) {
+      restart();
+    }
+  }
+
+  // ---- Wiring, once the tools' program is loaded.
+  skinChoice.addEventListener("change", choose);
+  frameChoice.addEventListener("change", choose);
+  $("export-skin").addEventListener("click", exportSkin);
+  $("skin-map").addEventListener("click", skinMap);
+  $("show-info").addEventListener("click", showInfo);
+  $("import-skin").addEventListener("click", () => imageInput.click());
+  imageInput.addEventListener("change", importImage);
+  // A save that failed says why here too (the title is hidden in fullscreen);
+  // one that worked has said what it wrote already.
+  window.addEventListener("tervok-page", (event) => {
+    const {kind, saved, reason} = event.detail;
+    if (kind === "outcome" && !saved) say("Save failed" + (reason ? ": " + reason : ""), true);
+  });
+
+  createTervokTools({
+    print: (text) => lines && lines.out.push(text),
+    printErr: (text) => lines && lines.err.push(text),
+  }).then((program) => {
+    tools = program;
+    tools.FS.mkdir(Work);
+    tools.FS.mkdir(PaintFolder);
+    tools.FS.chdir(Work);
+    page.useTools({open, adopt});
+  }, (error) => page.print("The page's tools could not start: " + error + "\n"));
+}

@@ -1,0 +1,136 @@
+"""The core as the page runs it, in WebAssembly: tervok-replay built for node
+(on the machine's own files) runs the golden views and painted saves, and
+each outcome is checked against the golden frames and against the native
+tervok-replay on the same inputs, byte for byte, so that a difference
+between the page's core and the window's shows here.
+
+Usage: node_core_test.py SOURCE_DIR NATIVE_REPLAY NODE_REPLAY_JS OUTDIR
+The cases of real-world models are skipped where those are absent."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+from png_rows import png_rows
+
+source_dir, native_replay, node_replay, outdir = sys.argv[1:5]
+# The real-world models: TERVOK_SHARED_MODELS, else beside the project.
+shared = os.environ.get("TERVOK_SHARED_MODELS") or os.path.join(source_dir, "..", "shared", "models")
+failures = []
+
+
+def fail(text):
+    print("FAIL: " + text)
+    failures.append(text)
+
+
+def indexed_png_pixels(path):
+    """The palette indices of an indexed PNG, row by row."""
+    with open(path, "rb") as f:
+        return b"".join(png_rows(f.read())[3])
+
+
+def run(program, folder, model, script_text):
+    """Runs one replay on a fresh copy of the model in FOLDER; gives the
+    status, the two outputs and the file as saved."""
+    os.makedirs(folder, exist_ok=True)
+    name = os.path.basename(model)
+    shutil.copyfile(model, os.path.join(folder, name))
+    os.chmod(os.path.join(folder, name), 0o644)
+    with open(os.path.join(folder, "script.txt"), "w") as f:
+        f.write(script_text)
+    command = (["node", program] if program.endswith(".js") else [program]) + [name, "script.txt"]
+    done = subprocess.run(command, cwd=folder, capture_output=True, timeout=120, stdin=subprocess.DEVNULL)
+    saved = open(os.path.join(folder, name), "rb").read()
+    return done.returncode, done.stdout, done.stderr, saved
+
+
+def same_run(label, model, script_text, shots=()):
+    """The same run natively and in WebAssembly: every outcome alike."""
+    native = run(native_replay, os.path.join(outdir, label, "native"), model, script_text)
+    wasm = run(node_replay, os.path.join(outdir, label, "wasm"), model, script_text)
+    for what, a, b in zip(("exit status", "standard output", "standard error", "saved file"),
+                          native, wasm):
+        if a != b:
+            fail("%s: the %s differs: native %r, WebAssembly %r" % (
+                label, what, a if len(str(a)) < 200 else "...", b if len(str(b)) < 200 else "..."))
+    for shot in shots:
+        a = open(os.path.join(outdir, label, "native", shot), "rb").read()
+        b = open(os.path.join(outdir, label, "wasm", shot), "rb").read()
+        if a != b:
+            fail("%s: shot %s differs between native and WebAssembly" % (label, shot))
+    return wasm
+
+
+# The golden views (tests/golden/README.md): the last pass's frame.
+views = {
+    "start": "pass\n",
+    "wireframe": "key 60\npass\n",
+    "turned": "key 77\npass 20\nkey 72\npass 10\n",
+    "near": "key 12\npass 40\nkey 75\npass 20\nkey 80\npass 10\n",
+}
+models = {"sample": os.path.join(source_dir, "samples", "sample.mdl"),
+          "zombie": os.path.join(shared, "zombie.mdl"),
+          "fish": os.path.join(shared, "fish.mdl")}
+checked = 0
+for model_name, model in models.items():
+    if not os.path.isfile(model):
+        print("skipped %s: %s is absent" % (model_name, model))
+        continue
+    for view, script in views.items():
+        label = "%s_%s" % (model_name, view)
+        status, out, err, _ = same_run(label, model, script + "shot frame.raw\nshot frame.png\n",
+                                       ("frame.raw", "frame.png"))
+        if status != 0:
+            fail("%s: WebAssembly replay ended with %d: %s" % (label, status, err))
+            continue
+        frame = open(os.path.join(outdir, label, "wasm", "frame.raw"), "rb").read()
+        golden = indexed_png_pixels(os.path.join(source_dir, "tests", "golden", label + ".png"))
+        if frame != golden:
+            first = next(i for i in range(len(golden)) if frame[i] != golden[i])
+            fail("%s: the WebAssembly frame differs from the golden frame, first at (%d, %d)"
+                 % (label, first % 320, first // 320))
+        checked += 1
+
+
+def drag(x0, y0, x1, y1):
+    return ("mouse %d %d 1\npass\nmouse %d %d 1\npass\nmouse %d %d 0\npass\n"
+            % (x0, y0, x1, y1, x1, y1))
+
+
+# Painted saves: strokes, a colour picked on the bar, an undone stroke, S Y.
+save_script = (drag(30, 30, 150, 120) + "mouse 250 195 1\npass\nmouse 250 195 0\npass\n" +
+               drag(10, 150, 300, 20) + drag(20, 20, 200, 180) + "key 22\npass\n" +
+               "key 0x96\npass\nkey 31\npass\nkey 21\npass 2\nshot after.raw\nkey 1\npass\n")
+for model_name in ("sample", "zombie", "fish"):
+    model = models[model_name]
+    if not os.path.isfile(model):
+        continue
+    label = "save_" + model_name
+    status, out, err, saved = same_run(label, model, save_script, ("after.raw",))
+    original = open(model, "rb").read()
+    if status != 0 or b"Saved " not in out:
+        fail("%s: no save in WebAssembly: status %d, %r %r" % (label, status, out, err))
+    elif saved == original:
+        fail("%s: the WebAssembly save wrote the file unchanged" % label)
+    checked += 1
+
+# Refusals and bad scripts end alike: a model the program cannot show, a
+# file that is no model, a script line that does not parse.
+refusals = [("refused_player", os.path.join(shared, "player.mdl"), "pass\n"),
+            ("refused_script", models["sample"], "pass\nmouse 1 2\n")]
+short = os.path.join(outdir, "short.mdl")
+os.makedirs(outdir, exist_ok=True)
+with open(short, "wb") as f:
+    f.write(open(models["sample"], "rb").read()[:50])
+refusals.append(("refused_short", short, "pass\n"))
+for label, model, script in refusals:
+    if os.path.isfile(model):
+        status, _, _, _ = same_run(label, model, script)
+        if status == 0:
+            fail("%s: the WebAssembly replay did not refuse" % label)
+        checked += 1
+
+print("%d runs checked, %d failures" % (checked, len(failures)))
+sys.exit(1 if failures or checked == 0 else 0)
