@@ -15,7 +15,7 @@ The painter on skin 2 and frame 5 through the tools' copy: a change of skin 1
 meanwhile is kept with the paint of skin 2; a change of skin 2 leaves the
 file as the other program wrote it and offers the painted model as a
 download under the name tervok-skin paint keeps it by, holding the bytes
-tervok-skin paint saves for the same inputs.
+tervok-skin paint saves for the same inputs; a file removed is written again.
 
 Usage: disk_change_test.py SITE REPLAY SKIN_TOOL WINDOW_CHECK SAMPLE OUTDIR FIXTURE_MAKER
 OUTDIR keeps the screenshots (refused-page.png: the refusal as the page shows
@@ -224,8 +224,9 @@ def test_removed(session, replay, sample):
 
 def test_tools_copy(tools, make_fixture):
     """Skin 2 on frame 5 painted through the tools' copy, while another program
-    changes skin 1 (kept with the paint), then skin 2 (the painted model
-    kept beside as a download, the file left as the other program wrote it)."""
+    changes skin 1 (kept with the paint), skin 2 (the painted model kept
+    beside as a download, the file left as the other program wrote it), or
+    removes the file (written again)."""
     session = tools.session
     made = os.path.join(tools.work, "made")
     os.makedirs(made, exist_ok=True)
@@ -237,6 +238,7 @@ def test_tools_copy(tools, make_fixture):
     cases = [
         ("elsewhere", "skin 1", changed(original, skin1 + 40)),
         ("conflict", "skin 2", changed(original, skin2 + 40)),
+        ("removed", "the file removed", None),
     ]
     for label, what, theirs in cases:
         name = label + ".mdl"
@@ -250,7 +252,10 @@ def test_tools_copy(tools, make_fixture):
         time.sleep(0.5)
         session.wait_running(name)
         session.script = ["mouse 160 100 0"]
-        other_program_writes(session, name, theirs)
+        if theirs is None:
+            other_program_removes(session, name)
+        else:
+            other_program_writes(session, name, theirs)
         session.stroke(30, 30, 140, 110)
         session.save_with_yes()
         with open(os.path.join(tools.native, name + ".script"), "w") as f:
@@ -261,14 +266,19 @@ def test_tools_copy(tools, make_fixture):
             raise Failure("tervok-skin paint failed (%d): %s %s" % (status, said, err))
         with open(os.path.join(tools.native, name), "rb") as f:
             painted = f.read()
+        # tervok-skin's report after what tervok printed in the session.
+        report = said[said.index("Skin 2 of "):]
         if label == "elsewhere":
-            # tervok-skin's report after what tervok printed in the session.
-            report = said[said.index("Skin 2 of "):]
             tools.expect_outcome("a change of skin 1", report + "  with what was written to it"
                                  " since it was loaded\n")
             expect_file(session, name, changed(painted, skin1 + 40, theirs[skin1 + 40]),
                         "skin 2 painted, skin 1 changed meanwhile")
             print("tools, skin 2 painted while another program changed skin 1: both kept")
+            continue
+        if label == "removed":
+            tools.expect_outcome("the file removed", report)
+            expect_file(session, name, painted, "skin 2 painted, the file removed meanwhile")
+            print("tools, skin 2 painted while another program removed the file: written again")
             continue
         kept = label + ".painted.mdl"
         line = ("%s changed on disk since it was loaded: the painted model is kept as %s; %s is "
@@ -281,6 +291,7 @@ def test_tools_copy(tools, make_fixture):
         if not session.driver.title.startswith("tervok - %s*" % name):
             raise Failure("the paint is no longer unsaved: %r" % session.driver.title)
         session.driver.save_screenshot(os.path.join(tools.work, "kept-beside-page.png"))
+        session.escape()
         print("tools, skin 2 painted while another program changed it: %s offered, %s left "
               "as it was" % (kept, name))
 
