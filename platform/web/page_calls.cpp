@@ -57,6 +57,22 @@ EM_ASYNC_JS(int, tervok_page_write_file,
                 return failure === "" ? 1 : 0;
             });
 
+// The page tells the file's state by the name ModelNow gives it; the number
+// is its place in this list, after 0 for one it cannot tell.
+EM_ASYNC_JS(int, tervok_page_file_now,
+            (std::uint8_t* dest, std::size_t capacity, std::size_t* size), {
+                const now = await Module.tervokPage.fileNow(capacity);
+                const states = [ "AsKnown", "Gone", "Read", "TooLarge" ];
+                HEAPU32[size >> 2] = now.bytes ? now.bytes.length : now.size || 0;
+                if (now.bytes && now.bytes.length > capacity) {
+                    return states.indexOf("TooLarge") + 1;
+                }
+                if (now.bytes) {
+                    HEAPU8.set(now.bytes, dest);
+                }
+                return states.indexOf(now.state) + 1;
+            });
+
 EM_JS(void, tervok_page_show_name, (const char* shown),
       { Module.tervokPage.showName(UTF8ToString(shown)); });
 
@@ -111,6 +127,13 @@ int readFile(const char* name, std::uint8_t* dest, std::size_t capacity, std::si
 bool writeFile(const char* name, const std::uint8_t* data, std::size_t size, char* problem,
                std::size_t problemBytes) {
     return tervok_page_write_file(name, data, size, problem, problemBytes) != 0;
+}
+
+ModelNow fileNow(std::uint8_t* dest, std::size_t capacity, std::size_t* size) {
+    constexpr ModelNow byNumber[] = {ModelNow::Unknown, ModelNow::AsKnown, ModelNow::Gone,
+                                     ModelNow::Read, ModelNow::TooLarge};
+    const int number = tervok_page_file_now(dest, capacity, size);
+    return number > 0 && number < 5 ? byNumber[number] : ModelNow::Unknown;
 }
 
 void showName(const char* shown) {

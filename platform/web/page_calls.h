@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/files.h"
+
 namespace tervok::page {
 
 // Input events as the page queues them: records of four 32-bit values, the
@@ -48,6 +50,11 @@ int readFile(const char* name, std::uint8_t* dest, std::size_t capacity, std::si
 // in `problem` (at most problemBytes with its zero).
 bool writeFile(const char* name, const std::uint8_t* data, std::size_t size, char* problem,
                std::size_t problemBytes);
+// The run's file where the user keeps it, as a save finds it: where it may
+// differ from what the page last read or wrote there, its bytes copied into
+// dest (size then holds how many; for one longer than capacity, nothing is
+// copied and size holds its length). Sleeps until the browser has looked.
+ModelNow fileNow(std::uint8_t* dest, std::size_t capacity, std::size_t* size);
 
 // The file's name as the program prints it (escaped), for the page's lines.
 void showName(const char* shown);

@@ -51,6 +51,12 @@ bool WebPlatform::replaceFile(const char* name, const std::uint8_t* data, std::s
     return page::writeFile(name, data, size, problem_, sizeof problem_);
 }
 
+ModelNow WebPlatform::readModelNow(std::uint8_t* dest, std::size_t capacity,
+                                   std::size_t& bytesRead) {
+    bytesRead = 0;
+    return page::fileNow(dest, capacity, &bytesRead);
+}
+
 // ---- Display
 
 bool WebPlatform::setDisplayMode(int mode) {

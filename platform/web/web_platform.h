@@ -36,6 +36,9 @@ class WebPlatform final : public Platform {
     ReadResult readFile(const char* name, std::uint8_t* dest, std::size_t capacity,
                         std::size_t& bytesRead) override;
     bool replaceFile(const char* name, const std::uint8_t* data, std::size_t size) override;
+    // The run's file, as the page finds it where the user keeps it.
+    ModelNow readModelNow(std::uint8_t* dest, std::size_t capacity,
+                          std::size_t& bytesRead) override;
     const char* fileProblem() override { return problem_; }
 
     bool setDisplayMode(int mode) override;

@@ -24,7 +24,7 @@ const testing = new URLSearchParams(location.search).has("test");
   let program = null;     // the program, once loaded
   let Kind = null;        // the event kinds and key flags, as the program numbers them
   let running = false;    // a run is under way
-  let current = null;     // {name, bytes, handle, prepare, save}: the file of this run
+  let current = null;     // {name, bytes, handle, prepare, save, fileNow}: the file of this run
   let tools = null;       // the tools beside the canvas (tools.js), once loaded
   let pending = null;     // a file given while a run was still ending
   let unsaved = false;    // the skin has paint not yet saved: leaving asks first
@@ -33,6 +33,7 @@ const testing = new URLSearchParams(location.search).has("test");
   let keyWaiters = [];    // runs waiting for any key
   const held = new Map(); // code of a key down -> the character it showed then
   let passes = 0;         // frames presented
+  const known = new WeakMap(); // a file's handle -> its stamp as last read or written
 
   // ---- Keys: each key by its place on the keyboard, as its USB HID usage,
   // and by the character it shows; the program decides which key of its own
@@ -244,6 +245,7 @@ const testing = new URLSearchParams(location.search).has("test");
   // The tools, where loaded, judge a file first (a model far too large is
   // refused before it is read) and take its saves.
   async function open(file, handle) {
+    if (handle) known.set(handle, stampOf(file));
     if (tools) return tools.open(file, handle);
     start(file.name, new Uint8Array(await file.arrayBuffer()), handle);
   }
@@ -280,9 +282,40 @@ const testing = new URLSearchParams(location.search).has("test");
       const writable = await handle.createWritable();
       await writable.write(bytes);
       await writable.close();
-      return "";
     } catch (error) {
+      if (error.name === "NotFoundError") {
+        return "the browser could not write " + handle.name +
+          ": it is no longer where it was opened (removed, or its folder moved)";
+      }
       return "the browser could not write " + handle.name + ": " + error.message;
+    }
+    // The next save compares the file with what this one wrote.
+    try {
+      known.set(handle, stampOf(await handle.getFile()));
+    } catch (error) {
+      known.delete(handle);
+    }
+    return "";
+  }
+
+  // ---- The file as a save finds it where the user keeps it, told as the
+  // program's rule for a save names it (machine/files.h, ModelNow); that
+  // rule, not the page, decides what the save then writes. A file is known
+  // unchanged by its modification time and size as last read or written.
+  const stampOf = (file) => ({lastModified: file.lastModified, size: file.size});
+
+  async function fileNow(handle, capacity) {
+    if (!handle || !handle.getFile) return {state: "Unknown"};
+    try {
+      const file = await handle.getFile();
+      const was = known.get(handle);
+      if (was && was.lastModified === file.lastModified && was.size === file.size) {
+        return {state: "AsKnown"};
+      }
+      if (file.size > capacity) return {state: "TooLarge", size: file.size};
+      return {state: "Read", bytes: new Uint8Array(await file.arrayBuffer())};
+    } catch (error) {
+      return {state: error.name === "NotFoundError" ? "Gone" : "Unknown"};
     }
   }
 
@@ -302,6 +335,12 @@ const testing = new URLSearchParams(location.search).has("test");
     nextEvent: () => (events.length ? null : new Promise((wake) => eventWaiters.push(wake))),
     fileNamed: (name) => (current && name === current.name ? current.bytes : null),
     writeFile,
+    // The run's own file; a run on a copy of it (the tools') tells its own.
+    fileNow(capacity) {
+      if (!current) return {state: "Unknown"};
+      if (current.fileNow) return current.fileNow(capacity);
+      return fileNow(current.handle, capacity);
+    },
     showName(shown) {
       shownName = shown;
     },
@@ -397,6 +436,7 @@ const testing = new URLSearchParams(location.search).has("test");
     open,
     deliver,
     download,
+    fileNow,
     isUnsaved: () => running && unsaved,
     // The tools take the file of the run under way too.
     useTools(given) {

@@ -21,6 +21,7 @@ import createTervokTools from "./tervok-tools.js";
   let view = {skin: "1", frame: ""}; // the skin and frame chosen: "" is the first frame as it is
 
   const Work = "/work", PaintFolder = "/paint";
+  const NowName = PaintFolder + "/now.mdl"; // the document as a save finds it
 
   // ---- Calls into the tools' program: its arguments as strings, what it
   // printed, and its status.
@@ -81,13 +82,27 @@ import createTervokTools from "./tervok-tools.js";
 
   // What the painter saved goes back into the document (through the tool's
   // write-back where it shows a copy), then where the user keeps the file.
+  // The write-back is given the document as it is there now, where another
+  // program may have written to it, and decides by its own rule what to
+  // write; a painted model it keeps beside instead is offered as a download.
   async function save(bytes, target) {
     let kept = bytes;
     let report = "";
     if (!isPlain(target)) {
+      const now = await page.fileNow(doc.handle, Infinity);
+      removeFile(NowName);
+      if (now.bytes) putFile(NowName, now.bytes);
       putDocument();
       tools.FS.writeFile(copyName(), bytes);
-      const back = call("tervok_paint_back", paintArgs(target), [copyName()]);
+      const back = call("tervok_paint_back", paintArgs(target),
+        [copyName(), now.bytes || now.state === "Gone" ? NowName : ""]);
+      const beside = back.out.split("\n").find((line) => line.startsWith("kept\t"));
+      if (beside) {
+        const name = beside.slice(5);
+        page.download(name.split("/").pop(), takeFile(Work + "/" + name),
+          "application/octet-stream");
+        removeFile(Work + "/" + name);
+      }
       if (back.status !== 0) {
         say(back.err, true);
         return back.err.replace(/\n$/, "");
@@ -120,6 +135,10 @@ import createTervokTools from "./tervok-tools.js";
         return doc.bytes;
       },
       save: (bytes) => save(bytes, target),
+      // The painter's file is the document itself only on the plain view;
+      // a copy is the page's own, which no other program writes.
+      fileNow: (capacity) => (isPlain(target) ? page.fileNow(doc.handle, capacity) :
+        {state: "Unknown"}),
     });
   }
 

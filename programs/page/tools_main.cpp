@@ -3,6 +3,7 @@
 // Each call prints what it did to standard output and the one line of a
 // failure to standard error, as tervok-skin does, and gives the exit status.
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -104,7 +105,14 @@ extern "C" int tervok_paint_copy(int argc, const char* const* argv, const char* 
 
 // The second half: what the painter saved of the copy, in `copyName`, put
 // back into the picture of MODEL, which is written as the tool writes it.
-extern "C" int tervok_paint_back(int argc, const char* const* argv, const char* copyName) {
+// The page read MODEL when it was opened; `nowName`, where not "", is the
+// file the page finds in its place now, put there after the read so that the
+// write-back finds it as it would find another program's write on a desktop
+// (a nowName naming no file: the model was removed). Where the painted model
+// is kept beside MODEL instead, the last line of standard output is "kept",
+// a tab and that file's name.
+extern "C" int tervok_paint_back(int argc, const char* const* argv, const char* copyName,
+                                 const char* nowName) {
     SkinToolOutput output;
     SkinCommand command;
     SystemFiles held;
@@ -121,7 +129,14 @@ extern "C" int tervok_paint_back(int argc, const char* const* argv, const char* 
                               command.modelShown.c_str());
         return said(output, SkinToolFailure);
     }
-    return said(output, putPaintBack(command, held, target, copy, output));
+    if (nowName[0] != '\0' && std::rename(nowName, command.modelName) != 0 && errno == ENOENT) {
+        std::remove(command.modelName);
+    }
+    const int status = putPaintBack(command, held, target, copy, output);
+    if (!output.kept.empty()) {
+        output.report += "kept\t" + output.kept + "\n";
+    }
+    return said(output, status);
 }
 
 // What the page offers for the model argv[0]: its skins and frames, one a

@@ -317,14 +317,10 @@ def read_private_file(session, name):
     return base64.b64decode(data)
 
 
-def test_saved_in_place(session, replay, sample):
-    """A file the browser gave with a writable handle is written back in place;
-    leaving the page with unsaved paint asks first, and after the save does not."""
-    work = session.work
-    shutil.copy(sample, os.path.join(work, "inplace.mdl"))
-    with open(sample, "rb") as f:
-        original = f.read()
-    started = session.driver.execute_async_script("""
+def write_private_file(session, name, data, then=""):
+    """Writes a file of the page's own storage through a handle of its own,
+    then runs the statements `then` with that handle, the bytes and the name."""
+    done = session.driver.execute_async_script("""
         const [name, data, done] = arguments;
         const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
         navigator.storage.getDirectory().then(async (dir) => {
@@ -332,12 +328,22 @@ def test_saved_in_place(session, replay, sample):
           const writable = await handle.createWritable();
           await writable.write(bytes);
           await writable.close();
-          page.start(name, bytes, handle);
-          done("started");
+          %s
+          done("written");
         }).catch((error) => done("failed: " + error));
-        """, "inplace.mdl", base64.b64encode(original).decode())
-    if started != "started":
-        raise Failure("no file of the page's own storage: %s" % started)
+        """ % then, name, base64.b64encode(data).decode())
+    if done != "written":
+        raise Failure("%s of the page's own storage cannot be written: %s" % (name, done))
+
+
+def test_saved_in_place(session, replay, sample):
+    """A file the browser gave with a writable handle is written back in place;
+    leaving the page with unsaved paint asks first, and after the save does not."""
+    work = session.work
+    shutil.copy(sample, os.path.join(work, "inplace.mdl"))
+    with open(sample, "rb") as f:
+        original = f.read()
+    write_private_file(session, "inplace.mdl", original, "page.start(name, bytes, handle);")
     session.wait_running("inplace.mdl")
     session.script = ["mouse 160 100 0"]
     session.moments = []

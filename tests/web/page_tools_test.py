@@ -370,6 +370,13 @@ def test_skin_group(tools, make_fixture):
           ", ".join(offered))
 
 
+def report_page(driver):
+    """What the page says, for a failure's report."""
+    print("  the page says: %r; its console: %r" % (
+        driver.execute_script("return document.getElementById('outcome').textContent"),
+        driver.execute_script("return document.getElementById('console').textContent")))
+
+
 def main():
     site, skin_tool, check, sample, outdir, make_fixture = map(os.path.abspath, sys.argv[1:7])
 
@@ -388,12 +395,7 @@ def main():
         test_paint_skin_on_frame(tools, make_fixture)
         test_skin_group(tools, make_fixture)
 
-    def report(driver):
-        print("  the page says: %r; its console: %r" % (
-            driver.execute_script("return document.getElementById('outcome').textContent"),
-            driver.execute_script("return document.getElementById('console').textContent")))
-
-    return run_in_browser(site, outdir, "tervok-tools-", body, report)
+    return run_in_browser(site, outdir, "tervok-tools-", body, report_page)
 
 
 if __name__ == "__main__":

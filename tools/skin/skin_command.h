@@ -17,6 +17,7 @@ inline constexpr int SkinToolFailure = -1;
 struct SkinToolOutput {
     std::string report; // what was done, for standard output
     std::string error;  // the one line of a failure, and notes, for standard error
+    std::string kept;   // paint: the file the painted model was kept in beside the model, or ""
 };
 
 // Runs tervok on a model file for `paint` and gives its exit status: in a

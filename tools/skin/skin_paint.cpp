@@ -82,6 +82,7 @@ int keepBeside(const SkinCommand& command, SystemFiles& held,
                               model, held.problem());
         return SkinToolFailure;
     }
+    output.kept = kept;
     output.error = format("%s changed on disk since it was loaded: the painted model is kept as "
                           "%s; %s is left as it was\n",
                           model, shownName(kept.c_str()).c_str(), model);
