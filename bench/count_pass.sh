@@ -4,14 +4,15 @@
 # after a change to the drawing shows the same frame).
 #   bench/count_pass.sh BUILD_DIR MODEL DEPTH ANGLE_X ANGLE_Y [MODEL DEPTH ANGLE_X ANGLE_Y ...]
 # prints, per pose: model, depth, angles, instructions in drawTexturedModel,
-# in fillSpans, in the whole pass, and the frame's hash.
+# in its span fill (fillSpans, or fillUncoveredSpans where the drawing skips
+# the pixels already drawn), in the whole pass, and the frame's hash.
 set -euo pipefail
 build=${1:?usage: bench/count_pass.sh BUILD_DIR MODEL DEPTH ANGLE_X ANGLE_Y ...}
 shift
 command -v valgrind >/dev/null || { echo "count_pass.sh needs valgrind" >&2; exit 1; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-printf '%-12s %6s %10s %12s %12s %12s %s\n' model depth angles drawing fillSpans pass hash
+printf '%-12s %6s %10s %12s %12s %12s %s\n' model depth angles drawing spans pass hash
 while [ $# -ge 4 ]; do
   model=$1 depth=$2 ax=$3 ay=$4
   shift 4
@@ -20,8 +21,8 @@ while [ $# -ge 4 ]; do
     "$build/bench/tervok-pose-pass" "$model" "$depth" "$ax" "$ay" 1 2>/dev/null)
   # Inclusive counts of the drawing and the span fill, and the pass's total.
   report=$(callgrind_annotate --inclusive=yes "$out/cg" 2>/dev/null)
-  count() { echo "$report" | grep -m1 "$1" | awk '{gsub(",", "", $1); print $1}'; }
+  count() { echo "$report" | grep -m1 -E "$1" | awk '{gsub(",", "", $1); print $1}'; }
   total=$(echo "$report" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
   printf '%-12s %6s %10s %12s %12s %12s %s\n' "$(basename "$model" .mdl)" "$depth" "$ax,$ay" \
-    "$(count 'tervok::drawTexturedModel')" "$(count 'tervok::fillSpans')" "$total" "$hash"
+    "$(count 'tervok::drawTexturedModel\(')" "$(count 'tervok::fill(Uncovered)?Spans\(')" "$total" "$hash"
 done

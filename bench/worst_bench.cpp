@@ -1,7 +1,7 @@
 // The most expensive view the keys can reach. '=' adds 16 to the depth up to
 // 32767 and '-' takes 16 off while it is at least 16, so from the start
 // view's 1000 the keys reach 8, 24, ... 32760 and, once stopped at 32767,
-// 32751, 32735, ... 15: two chains of depths, 4095 in all. The angles reach
+// 32751, 32735, ... 15: two chains of 2048 depths each, 4096 in all. The angles reach
 // every quarter degree. Near 32767 a vertex's depth sum wraps behind the eye
 // and its triangles' corners land far outside the frame; near 8 the model
 // fills the frame. So a coarse grid over depths dense at both ends of the
