@@ -319,11 +319,16 @@ import createTervokTools from "./tervok-tools.js";
   $("show-info").addEventListener("click", showInfo);
   $("import-skin").addEventListener("click", () => imageInput.click());
   imageInput.addEventListener("change", importImage);
-  // A save that failed says why here too (the title is hidden in fullscreen);
-  // one that worked has said what it wrote already.
+  // A save that failed says why here too (the title is hidden in fullscreen),
+  // in the program's own line on it where it gives one; one that worked has
+  // said what it wrote already, and the program's line on what it kept with
+  // it follows, as on the console.
   window.addEventListener("tervok-page", (event) => {
-    const {kind, saved, reason} = event.detail;
-    if (kind === "outcome" && !saved) say("Save failed" + (reason ? ": " + reason : ""), true);
+    const {kind, saved, reason, note} = event.detail;
+    if (kind !== "outcome") return;
+    const line = note.trim();
+    if (!saved) say("Save failed" + (line || reason ? ": " + (line || reason) : ""), true);
+    else if (line) say(outcome.textContent + "\n" + note);
   });
 
   createTervokTools({

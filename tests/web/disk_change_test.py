@@ -9,7 +9,8 @@ program's line, writes nothing and keeps the paint, and the second S Y
 replaces the file; a file removed is written again in its place, and one the
 browser can no longer reach says so. Each saved file is checked against
 tervok-replay's save of the same inputs, with the other program's change
-where it is kept.
+where it is kept. The notice beside the canvas says each outcome with the
+program's second line on it, as the console has it.
 
 The painter on skin 2 and frame 5 through the tools' copy: a change of skin 1
 meanwhile is kept with the paint of skin 2; a change of skin 2 leaves the
@@ -112,6 +113,12 @@ def replayed(session, replay, name, original):
         return f.read()
 
 
+def expect_notice(session, text):
+    """The tools' notice beside the canvas says `text`, the program's lines."""
+    wait_for("the notice to say %r" % text, lambda: session.js(
+        "return document.getElementById('outcome').textContent") == text, 5)
+
+
 def expect_file(session, name, expected, what):
     written = read_private_file(session, name)
     if written != expected:
@@ -130,6 +137,7 @@ def test_unchanged_then_changed_elsewhere(session, replay, sample):
     paint(session)
     session.save_with_yes()
     ends_with(session, "Saved %s\n" % name)
+    expect_notice(session, "Saved %s" % name)
     first = session.script[:]
     session.script += ["key 1", "pass"]
     expected = replayed(session, replay, "alone-replay.mdl", original)
@@ -146,6 +154,7 @@ def test_unchanged_then_changed_elsewhere(session, replay, sample):
     session.stroke(20, 50, 110, 5)
     session.save_with_yes()
     ends_with(session, "Saved %s\n  with what was written to it since it was loaded\n" % name)
+    expect_notice(session, "Saved %s\n  with what was written to it since it was loaded" % name)
     if not session.driver.title.endswith(" - saved"):
         raise Failure("the title after a save with another's change is %r" % session.driver.title)
     session.escape()
@@ -179,14 +188,14 @@ def test_changed_where_painted(session, replay, sample):
         title = "tervok - %s* - save failed: changed on disk since it was loaded" % name
         if session.driver.title != title:
             raise Failure("%s: the title after the refusal is %r" % (what, session.driver.title))
-        outcome = session.js("return document.getElementById('outcome').textContent")
-        if outcome != "Save failed: changed on disk since it was loaded":
-            raise Failure("%s: the tools' notice after the refusal is %r" % (what, outcome))
+        expect_notice(session, "Save failed: changed on disk since it was loaded; S then Y "
+                               "again replaces it")
         if label == "refused":
             session.driver.save_screenshot(os.path.join(session.work, "refused-page.png"))
         expect_file(session, name, theirs, what + ", refused")
         session.save_with_yes()
         ends_with(session, "Saved %s\n  over what was written to it since it was loaded\n" % name)
+        expect_notice(session, "Saved %s\n  over what was written to it since it was loaded" % name)
         session.escape()
         expect_file(session, name, replayed(session, replay, label + "-replay.mdl", original),
                     what + ", replaced at the second S Y")
