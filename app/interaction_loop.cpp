@@ -129,7 +129,7 @@ bool save(ProgramState& state, Platform& platform) {
     const bool saved = savedToDisk(result);
     const char* reason = result == SaveResult::ChangedOnDisk ? ChangedOnDiskReason
                                                              : platform.fileProblem();
-    platform.showSaveOutcome(saved, saved ? "" : reason);
+    platform.showSaveOutcome(saved, saved ? "" : reason, message.reason);
     if (!saved) {
         return false;
     }

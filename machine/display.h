@@ -25,10 +25,11 @@ public:
     // title): told when that changes, and at every change of the skin.
     virtual void showUnsavedChanges(bool unsaved) = 0;
     // The outcome of every save attempt, as the console has it: reason is ""
-    // when saved, else the files' problem (a window shows it in its title).
+    // when saved, else the files' problem (a window shows it in its title);
+    // note is the console's second line on it ("  WHAT\n"), or "".
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
-    virtual void showSaveOutcome(bool saved, const char* reason) {}
+    virtual void showSaveOutcome(bool saved, const char* reason, const char* note) {}
 #pragma GCC diagnostic pop
 };
 

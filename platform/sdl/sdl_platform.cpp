@@ -165,7 +165,8 @@ void SdlPlatform::showUnsavedChanges(bool unsaved) {
     }
 }
 
-void SdlPlatform::showSaveOutcome(bool saved, const char* reason) {
+// The window's title says the outcome alone; the console has the note.
+void SdlPlatform::showSaveOutcome(bool saved, const char* reason, const char*) {
     title_.showSaveOutcome(saved, reason);
     updateTitle();
 }

@@ -90,8 +90,9 @@ EM_JS(void, tervok_page_toggle_fullscreen, (), { Module.tervokPage.toggleFullscr
 EM_JS(void, tervok_page_show_unsaved, (int unsaved),
       { Module.tervokPage.showUnsaved(unsaved !== 0); });
 
-EM_JS(void, tervok_page_show_save_outcome, (int saved, const char* reason),
-      { Module.tervokPage.showSaveOutcome(saved !== 0, UTF8ToString(reason)); });
+EM_JS(void, tervok_page_show_save_outcome, (int saved, const char* reason, const char* note), {
+    Module.tervokPage.showSaveOutcome(saved !== 0, UTF8ToString(reason), UTF8ToString(note));
+});
 
 EM_JS(int, tervok_page_take_events, (std::int32_t* records, int capacity),
       { return Module.tervokPage.takeEvents(HEAP32.subarray(records >> 2), capacity); });
@@ -164,8 +165,9 @@ int takeEvents(std::int32_t* records, int capacity) {
     return tervok_page_take_events(records, capacity);
 }
 
-void showSaveOutcome(bool saved, const char* reason) {
-    tervok_page_show_save_outcome(saved ? 1 : 0, reason != nullptr ? reason : "");
+void showSaveOutcome(bool saved, const char* reason, const char* note) {
+    tervok_page_show_save_outcome(saved ? 1 : 0, reason != nullptr ? reason : "",
+                                  note != nullptr ? note : "");
 }
 
 } // namespace tervok::page

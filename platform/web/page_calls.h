@@ -71,8 +71,9 @@ void toggleFullscreen();
 // Whether to ask before the page is left.
 void showUnsaved(bool unsaved);
 // The outcome of a save, for the page to show beside the canvas too: the
-// title is hidden in fullscreen.
-void showSaveOutcome(bool saved, const char* reason);
+// title is hidden in fullscreen. The note, the console's second line on
+// it, is the page's alone: the title never shows it.
+void showSaveOutcome(bool saved, const char* reason, const char* note);
 
 // Moves up to `capacity` queued events into records; gives how many.
 int takeEvents(std::int32_t* records, int capacity);

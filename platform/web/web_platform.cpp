@@ -89,10 +89,10 @@ void WebPlatform::showUnsavedChanges(bool unsaved) {
     }
 }
 
-void WebPlatform::showSaveOutcome(bool saved, const char* reason) {
+void WebPlatform::showSaveOutcome(bool saved, const char* reason, const char* note) {
     title_.showSaveOutcome(saved, reason);
     page::setTitle(title_.text());
-    page::showSaveOutcome(saved, reason);
+    page::showSaveOutcome(saved, reason, note);
 }
 
 void WebPlatform::presentFrame(const std::uint8_t* frame) {

@@ -45,7 +45,7 @@ class WebPlatform final : public Platform {
     void uploadPalette(const PaletteTable& palette) override;
     void presentFrame(const std::uint8_t* frame) override;
     void showUnsavedChanges(bool unsaved) override;
-    void showSaveOutcome(bool saved, const char* reason) override;
+    void showSaveOutcome(bool saved, const char* reason, const char* note) override;
 
     void installKeyboardHandler() override;
     void restoreKeyboardHandler() override { keyboardInstalled_ = false; }

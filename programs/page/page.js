@@ -371,8 +371,8 @@ const testing = new URLSearchParams(location.search).has("test");
     showUnsaved(value) {
       unsaved = value;
     },
-    showSaveOutcome(saved, reason) {
-      notify("outcome", {saved, reason});
+    showSaveOutcome(saved, reason, note) {
+      notify("outcome", {saved, reason, note});
     },
     takeEvents(view, capacity) {
       const count = Math.min(capacity, events.length);

@@ -58,6 +58,19 @@ import createTervokTools from "./tervok-tools.js";
     putFile(Work + "/" + doc.name, doc.bytes);
   }
 
+  // The document as it is now where the user keeps it, put beside the one
+  // the tool reads, for the tool to take in its place after its read and
+  // judge by its own rule: where another program wrote to it or removed it,
+  // what the call is given (`nowName`), and the bytes the tool then finds.
+  async function putDocumentNow() {
+    const now = await page.fileNow(doc.handle, Infinity);
+    removeFile(NowName);
+    if (now.bytes) putFile(NowName, now.bytes);
+    putDocument();
+    const gone = now.state === "Gone";
+    return {nowName: now.bytes || gone ? NowName : "", found: gone ? null : now.bytes || doc.bytes};
+  }
+
   const baseName = () => doc.name.replace(/\.mdl$/i, "");
   const paintArgs = (target) => ["tervok-skin", "paint", doc.name, target.skin,
     ...(target.frame ? ["--frame", target.frame] : [])];
@@ -89,13 +102,9 @@ import createTervokTools from "./tervok-tools.js";
     let kept = bytes;
     let report = "";
     if (!isPlain(target)) {
-      const now = await page.fileNow(doc.handle, Infinity);
-      removeFile(NowName);
-      if (now.bytes) putFile(NowName, now.bytes);
-      putDocument();
+      const now = await putDocumentNow();
       tools.FS.writeFile(copyName(), bytes);
-      const back = call("tervok_paint_back", paintArgs(target),
-        [copyName(), now.bytes || now.state === "Gone" ? NowName : ""]);
+      const back = call("tervok_paint_back", paintArgs(target), [copyName(), now.nowName]);
       const beside = back.out.split("\n").find((line) => line.startsWith("kept\t"));
       if (beside) {
         const name = beside.slice(5);
@@ -247,10 +256,22 @@ import createTervokTools from "./tervok-tools.js";
     return a.length === b.length && a.every((byte, i) => byte === b[i]);
   }
 
+  function fileIfAny(name) {
+    try {
+      return takeFile(name);
+    } catch (error) {
+      return null;
+    }
+  }
+
   // An image into the chosen skin, as tervok-skin import puts it and saves
   // the model; the painter then shows the result. Where the painter holds
   // unsaved paint it is closed first (asking, as a window close does), so
-  // that the import takes the skin as the user kept it.
+  // that the import takes the skin as the user kept it. The import is given
+  // the file as it is now where the user keeps it and decides by its own
+  // rule what to write, as it does on a desktop: another program's change
+  // meanwhile kept, or, where it changed the skin or the layout, nothing
+  // written and the line why.
   async function importImage() {
     const file = imageInput.files[0];
     imageInput.value = "";
@@ -258,18 +279,19 @@ import createTervokTools from "./tervok-tools.js";
     const bytes = new Uint8Array(await file.arrayBuffer());
     const imageName = file.name === doc.name ? "image-" + file.name : file.name;
     const importIt = async () => {
-      putDocument();
+      const now = await putDocumentNow();
       putFile(Work + "/" + imageName, bytes);
       const args = ["tervok-skin", "import", doc.name, imageName, view.skin,
         ...(noFullbright.checked ? ["--no-fullbright"] : [])];
-      const done = call("tervok_tool", args);
+      const done = call("tervok_import", args, [now.nowName]);
       removeFile(Work + "/" + imageName);
       if (done.status !== 0) {
         say(done.err, true);
         return false;
       }
-      const imported = takeFile(Work + "/" + doc.name);
-      if (sameBytes(imported, doc.bytes)) {
+      // An import that changes nothing leaves the file as it found it.
+      const imported = fileIfAny(Work + "/" + doc.name);
+      if (!imported || (now.found && sameBytes(imported, now.found))) {
         say(done.out);
         return false;
       }
@@ -297,11 +319,16 @@ import createTervokTools from "./tervok-tools.js";
   $("show-info").addEventListener("click", showInfo);
   $("import-skin").addEventListener("click", () => imageInput.click());
   imageInput.addEventListener("change", importImage);
-  // A save that failed says why here too (the title is hidden in fullscreen);
-  // one that worked has said what it wrote already.
+  // A save that failed says why here too (the title is hidden in fullscreen),
+  // in the program's own line on it where it gives one; one that worked has
+  // said what it wrote already, and the program's line on what it kept with
+  // it follows, as on the console.
   window.addEventListener("tervok-page", (event) => {
-    const {kind, saved, reason} = event.detail;
-    if (kind === "outcome" && !saved) say("Save failed" + (reason ? ": " + reason : ""), true);
+    const {kind, saved, reason, note} = event.detail;
+    if (kind !== "outcome") return;
+    const line = note.trim();
+    if (!saved) say("Save failed" + (line || reason ? ": " + (line || reason) : ""), true);
+    else if (line) say(outcome.textContent + "\n" + note);
   });
 
   createTervokTools({

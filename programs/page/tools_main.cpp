@@ -73,6 +73,16 @@ __attribute__((constructor)) void usualUmask() {
     ::umask(022);
 }
 
+// The page read MODEL when it was opened; `nowName`, where not "", is the
+// file the page finds in its place now, put there after the tool's own read
+// so that the write finds it as it would find another program's write on a
+// desktop (a nowName naming no file: the model was removed).
+void takeModelNow(const char* nowName, const char* modelName) {
+    if (nowName[0] != '\0' && std::rename(nowName, modelName) != 0 && errno == ENOENT) {
+        std::remove(modelName);
+    }
+}
+
 } // namespace
 
 // tervok-skin's command line: export, import, mesh, info.
@@ -105,12 +115,9 @@ extern "C" int tervok_paint_copy(int argc, const char* const* argv, const char* 
 
 // The second half: what the painter saved of the copy, in `copyName`, put
 // back into the picture of MODEL, which is written as the tool writes it.
-// The page read MODEL when it was opened; `nowName`, where not "", is the
-// file the page finds in its place now, put there after the read so that the
-// write-back finds it as it would find another program's write on a desktop
-// (a nowName naming no file: the model was removed). Where the painted model
-// is kept beside MODEL instead, the last line of standard output is "kept",
-// a tab and that file's name.
+// MODEL as the page finds it now is in `nowName` (takeModelNow). Where the
+// painted model is kept beside MODEL instead, the last line of standard
+// output is "kept", a tab and that file's name.
 extern "C" int tervok_paint_back(int argc, const char* const* argv, const char* copyName,
                                  const char* nowName) {
     SkinToolOutput output;
@@ -129,14 +136,27 @@ extern "C" int tervok_paint_back(int argc, const char* const* argv, const char* 
                               command.modelShown.c_str());
         return said(output, SkinToolFailure);
     }
-    if (nowName[0] != '\0' && std::rename(nowName, command.modelName) != 0 && errno == ENOENT) {
-        std::remove(command.modelName);
-    }
+    takeModelNow(nowName, command.modelName);
     const int status = putPaintBack(command, held, target, copy, output);
     if (!output.kept.empty()) {
         output.report += "kept\t" + output.kept + "\n";
     }
     return said(output, status);
+}
+
+// `tervok-skin import MODEL IMAGE K` (argv as its command line), MODEL as
+// the page finds it now in `nowName` (takeModelNow).
+extern "C" int tervok_import(int argc, const char* const* argv, const char* nowName) {
+    SkinToolOutput output;
+    SkinCommand command;
+    SystemFiles held;
+    SkinTarget target;
+    if (!parseSkinCommand(argc, argv, command, output.error) || command.verb != "import" ||
+        !loadSkinTarget(command, held, target, output.error)) {
+        return said(output, SkinToolFailure);
+    }
+    takeModelNow(nowName, command.modelName);
+    return said(output, putImportBack(command, held, target, output));
 }
 
 // What the page offers for the model argv[0]: its skins and frames, one a

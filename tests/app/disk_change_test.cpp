@@ -63,10 +63,13 @@ TEST_F(DiskChange, AChangeOutsideTheSkinIsKeptBesideThePaint) {
     EXPECT_EQ(platform->consoleOutput,
               "Saved " + name() + "\n  with what was written to it since it was loaded\n");
     EXPECT_TRUE(platform->lastSaveSaved);
+    // The console's second line, for a page to show beside the title.
+    EXPECT_EQ(platform->lastSaveNote, "  with what was written to it since it was loaded\n");
     // Known from now on as written: the next save finds nothing new.
     paintAStroke();
     saveWithY();
     EXPECT_EQ(platform->consoleOutput, "Saved " + name() + "\n");
+    EXPECT_EQ(platform->lastSaveNote, "");
     EXPECT_EQ(fileNow(), paintedFile(other));
 }
 
@@ -107,6 +110,8 @@ TEST_F(DiskChange, AChangeWhereThePaintOrTheLayoutLiesIsRefusedOnceThePaintKept)
                       "\n  changed on disk since it was loaded; S then Y again replaces it\n");
         EXPECT_FALSE(platform->lastSaveSaved);
         EXPECT_STREQ(platform->lastSaveReason, "changed on disk since it was loaded");
+        EXPECT_EQ(platform->lastSaveNote,
+                  "  changed on disk since it was loaded; S then Y again replaces it\n");
         EXPECT_EQ(fileNow(), other);
         EXPECT_EQ(skin(), painted);
         EXPECT_TRUE(state->loop.unsavedChanges);

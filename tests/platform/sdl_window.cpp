@@ -117,13 +117,14 @@ TEST_F(SdlWindow, TheTitleShowsTheLastSavesOutcomeUntilTheSkinChanges) {
     auto title = [&] { return std::string(SDL_GetWindowTitle(platform.window())); };
     const std::string name = "tervok - models/knight.mdl";
     platform.showUnsavedChanges(true);
-    platform.showSaveOutcome(false, "cannot create a file in models/: Permission denied");
+    platform.showSaveOutcome(false, "cannot create a file in models/: Permission denied",
+                             "  cannot create a file in models/: Permission denied\n");
     EXPECT_EQ(title(),
               name + "* - save failed: cannot create a file in models/: Permission denied");
     platform.showUnsavedChanges(true); // a stroke: the skin changed
     EXPECT_EQ(title(), name + "*");
 
-    platform.showSaveOutcome(true, "");
+    platform.showSaveOutcome(true, "", "  with what was written to it since it was loaded\n");
     platform.showUnsavedChanges(false); // the mark goes off after the save
     EXPECT_EQ(title(), name + " - saved");
     platform.showUnsavedChanges(true);
@@ -131,7 +132,7 @@ TEST_F(SdlWindow, TheTitleShowsTheLastSavesOutcomeUntilTheSkinChanges) {
 
     // A failed save with nothing unsaved, then an undo back to the file's skin.
     platform.showUnsavedChanges(false);
-    platform.showSaveOutcome(false, "");
+    platform.showSaveOutcome(false, "", "");
     EXPECT_EQ(title(), name + " - save failed");
     platform.showUnsavedChanges(false);
     EXPECT_EQ(title(), name);

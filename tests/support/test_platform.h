@@ -51,6 +51,7 @@ class TestPlatform : public HeadlessPlatform {
     int saveOutcomes = 0;
     bool lastSaveSaved = false;
     char lastSaveReason[FileProblem::Bytes] = {};
+    std::string lastSaveNote;
 
     void print(const char* text) override { consoleOutput += text; }
     void waitForKey() override { ++keyWaits; }
@@ -76,10 +77,11 @@ class TestPlatform : public HeadlessPlatform {
     }
     // A replacement's override gives no reason.
     const char* fileProblem() override { return overridden_ ? "" : files.problem(); }
-    void showSaveOutcome(bool saved, const char* reason) override {
+    void showSaveOutcome(bool saved, const char* reason, const char* note) override {
         ++saveOutcomes;
         lastSaveSaved = saved;
         std::snprintf(lastSaveReason, sizeof lastSaveReason, "%s", reason);
+        lastSaveNote = note;
     }
     bool setDisplayMode(int mode) override {
         if (mode == GraphicsMode && !displayAvailable) {

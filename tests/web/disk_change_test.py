@@ -9,13 +9,22 @@ program's line, writes nothing and keeps the paint, and the second S Y
 replaces the file; a file removed is written again in its place, and one the
 browser can no longer reach says so. Each saved file is checked against
 tervok-replay's save of the same inputs, with the other program's change
-where it is kept.
+where it is kept. The notice beside the canvas says each outcome with the
+program's second line on it, as the console has it.
 
 The painter on skin 2 and frame 5 through the tools' copy: a change of skin 1
 meanwhile is kept with the paint of skin 2; a change of skin 2 leaves the
 file as the other program wrote it and offers the painted model as a
 download under the name tervok-skin paint keeps it by, holding the bytes
 tervok-skin paint saves for the same inputs; a file removed is written again.
+
+"Import skin…" into skin 2 of a file opened in place, by tervok-skin
+import's rule: a change of skin 1 meanwhile is kept with the imported skin
+(the bytes tervok-skin import writes on the file so changed); a change of
+skin 2 is refused with the tool's line, the file left as the other program
+wrote it and nothing offered; a file removed is written again (as
+tervok-skin import writes the file as opened); an image that changes
+nothing writes nothing, whatever another program wrote meanwhile.
 
 Usage: disk_change_test.py SITE REPLAY SKIN_TOOL WINDOW_CHECK SAMPLE OUTDIR FIXTURE_MAKER
 OUTDIR keeps the screenshots (refused-page.png: the refusal as the page shows
@@ -34,7 +43,8 @@ SKIP = 77
 try:
     from browser_session_test import (Failure, Session, read_private_file, replay_of,
                                       run_in_browser, wait_for, write_private_file)
-    from page_tools_test import Tools, report_page
+    from page_tools_test import Tools, indexed_to_rgb, report_page, rgb_png
+    from selenium.webdriver.common.by import By
 except ImportError:
     print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
     sys.exit(SKIP)
@@ -103,6 +113,12 @@ def replayed(session, replay, name, original):
         return f.read()
 
 
+def expect_notice(session, text):
+    """The tools' notice beside the canvas says `text`, the program's lines."""
+    wait_for("the notice to say %r" % text, lambda: session.js(
+        "return document.getElementById('outcome').textContent") == text, 5)
+
+
 def expect_file(session, name, expected, what):
     written = read_private_file(session, name)
     if written != expected:
@@ -121,6 +137,7 @@ def test_unchanged_then_changed_elsewhere(session, replay, sample):
     paint(session)
     session.save_with_yes()
     ends_with(session, "Saved %s\n" % name)
+    expect_notice(session, "Saved %s" % name)
     first = session.script[:]
     session.script += ["key 1", "pass"]
     expected = replayed(session, replay, "alone-replay.mdl", original)
@@ -137,6 +154,7 @@ def test_unchanged_then_changed_elsewhere(session, replay, sample):
     session.stroke(20, 50, 110, 5)
     session.save_with_yes()
     ends_with(session, "Saved %s\n  with what was written to it since it was loaded\n" % name)
+    expect_notice(session, "Saved %s\n  with what was written to it since it was loaded" % name)
     if not session.driver.title.endswith(" - saved"):
         raise Failure("the title after a save with another's change is %r" % session.driver.title)
     session.escape()
@@ -170,14 +188,14 @@ def test_changed_where_painted(session, replay, sample):
         title = "tervok - %s* - save failed: changed on disk since it was loaded" % name
         if session.driver.title != title:
             raise Failure("%s: the title after the refusal is %r" % (what, session.driver.title))
-        outcome = session.js("return document.getElementById('outcome').textContent")
-        if outcome != "Save failed: changed on disk since it was loaded":
-            raise Failure("%s: the tools' notice after the refusal is %r" % (what, outcome))
+        expect_notice(session, "Save failed: changed on disk since it was loaded; S then Y "
+                               "again replaces it")
         if label == "refused":
             session.driver.save_screenshot(os.path.join(session.work, "refused-page.png"))
         expect_file(session, name, theirs, what + ", refused")
         session.save_with_yes()
         ends_with(session, "Saved %s\n  over what was written to it since it was loaded\n" % name)
+        expect_notice(session, "Saved %s\n  over what was written to it since it was loaded" % name)
         session.escape()
         expect_file(session, name, replayed(session, replay, label + "-replay.mdl", original),
                     what + ", replaced at the second S Y")
@@ -296,6 +314,82 @@ def test_tools_copy(tools, make_fixture):
               "as it was" % (kept, name))
 
 
+def test_tools_import(tools, make_fixture):
+    """An image imported into skin 2 of a file opened in place while another
+    program changes it, against tervok-skin import of the same image."""
+    session = tools.session
+    fixture = os.path.join(tools.work, "framed-import.mdl")
+    subprocess.run([make_fixture, "framed", fixture], check=True)
+    with open(fixture, "rb") as f:
+        original = f.read()
+    (skin1, _), (skin2, _) = skin_spans(original, 2)
+    # The image: skin 2 as exported, with a box of an off-palette colour, and
+    # skin 2 as exported, which changes nothing.
+    shutil.copy(fixture, os.path.join(tools.native, "source.mdl"))
+    status, _, err = tools.tool("export", "source.mdl", "same.png", "2")
+    if status != 0:
+        raise Failure("tervok-skin export failed: %s" % err)
+    with open(os.path.join(tools.native, "same.png"), "rb") as f:
+        width, height, rows = indexed_to_rgb(f.read())
+    for y in range(height // 4, height // 2):
+        for x in range(width // 5, width // 2):
+            rows[y][3 * x:3 * x + 3] = bytes((250, 12, 200))
+    with open(os.path.join(tools.native, "box.png"), "wb") as f:
+        f.write(rgb_png(width, height, rows))
+    for image in ("box.png", "same.png"):
+        shutil.copy(os.path.join(tools.native, image), tools.work)
+
+    cases = [
+        ("elsewhere", "skin 1 changed", changed(original, skin1 + 40), "box.png"),
+        ("conflict", "skin 2 changed", changed(original, skin2 + 40), "box.png"),
+        ("removed", "the file removed", None, "box.png"),
+        ("unchanging", "skin 1 changed, an image that changes nothing",
+         changed(original, skin1 + 40), "same.png"),
+    ]
+    for label, what, theirs, image in cases:
+        name = "import-" + label + ".mdl"
+        open_in_place(session, name, original)
+        wait_for("the tools to take " + name, lambda: tools.js(
+            "return document.getElementById('tools').dataset.model") == name)
+        tools.choose("skin-choice", "2")
+        time.sleep(0.5)
+        session.wait_running(name)
+        if theirs is None:
+            other_program_removes(session, name)
+        else:
+            other_program_writes(session, name, theirs)
+        session.driver.find_element(By.ID, "image-file").send_keys(
+            os.path.join(tools.work, image))
+        # tervok-skin import on the file as the page's import finds it: as
+        # the other program left it, or, removed, as it was opened.
+        with open(os.path.join(tools.native, name), "wb") as f:
+            f.write(original if theirs is None else theirs)
+        status, said, err = tools.tool("import", name, image, "2")
+        with open(os.path.join(tools.native, name), "rb") as f:
+            native = f.read()
+        if label == "conflict":
+            if status != 0 or native == theirs:
+                raise Failure("tervok-skin import of box.png changed nothing: %s %s" % (said, err))
+            tools.expect_outcome(what, "Error saving file. %s: changed on disk since it was "
+                                 "loaded; it is left as it was" % name)
+            expect_file(session, name, theirs, what + ", refused")
+            time.sleep(0.5)
+            if os.listdir(tools.downloads):
+                raise Failure("a refused import offered %s" % os.listdir(tools.downloads))
+            print("import into skin 2 while another program changed it: refused, %s left as "
+                  "the other program wrote it" % name)
+            continue
+        if status != 0:
+            raise Failure("tervok-skin import failed (%d): %s %s" % (status, said, err))
+        if label == "elsewhere":
+            said += "  with what was written to it since it was loaded\n"
+        tools.expect_outcome(what, said)
+        expect_file(session, name, native, what)
+        if label == "unchanging" and native != theirs:
+            raise Failure("tervok-skin import of the exported skin changed %s" % name)
+        print("import into skin 2, %s: %s" % (what, said.strip().replace("\n", "; ")))
+
+
 def main():
     site, replay, skin_tool, check, sample, outdir, make_fixture = map(os.path.abspath,
                                                                        sys.argv[1:8])
@@ -312,6 +406,7 @@ def main():
         test_changed_where_painted(session, replay, sample)
         test_removed(session, replay, sample)
         test_tools_copy(tools, make_fixture)
+        test_tools_import(tools, make_fixture)
 
     return run_in_browser(site, outdir, "tervok-disk-", body, report_page)
 

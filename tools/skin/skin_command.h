@@ -68,6 +68,13 @@ bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& tar
 int putPaintBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
                  const std::vector<std::uint8_t>& copy, SkinToolOutput& output);
 
+// import after its read (loadSkinTarget through `held`), for the page's
+// tools, which put the file as they find it now in the model's place in
+// between: the image put into the picture and the model written back into
+// the place held, as importSkin writes it.
+int putImportBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+                  SkinToolOutput& output);
+
 // Refuses an output file that is the model itself.
 bool checkOutputIsNotModel(const SkinCommand& command, std::string& error);
 

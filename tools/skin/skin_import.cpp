@@ -123,10 +123,15 @@ bool putImageIntoSkin(SkinTarget& target, const ImageSource& source, bool noFull
 int importSkin(const SkinCommand& command, SkinToolOutput& output) {
     SystemFiles held;
     SkinTarget target;
-    SkinChanges changes;
     if (!loadSkinTarget(command, held, target, output.error)) {
         return SkinToolFailure;
     }
+    return putImportBack(command, held, target, output);
+}
+
+int putImportBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
+                  SkinToolOutput& output) {
+    SkinChanges changes;
     const SkinTarget asRead = target;
     if (!putImageIntoSkin(target, {command.pngName}, command.noFullbright, changes, output.error)) {
         return SkinToolFailure;
