@@ -19,6 +19,7 @@ struct Refusal {
     const char* fileName;
     char* message;
     std::size_t messageSize;
+    const char* skinsElsewhere; // added to a refusal for one of the view's own limits
 };
 
 __attribute__((format(printf, 2, 3))) const char* refuse(Refusal& refusal, const char* reason,
@@ -60,7 +61,7 @@ const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
     if (h.Skinwidth < 0 || h.Skinwidth > MaxSkinWidth) {
         // Wider than the screen is the view's limit; below 0 is no skin at all.
         return refuse(refusal, "skin width %d, outside 0 to %d%s\n", h.Skinwidth, MaxSkinWidth,
-                      h.Skinwidth > MaxSkinWidth ? SkinToolHint : "");
+                      h.Skinwidth > MaxSkinWidth ? refusal.skinsElsewhere : "");
     }
     if (h.Skinheight < 0) {
         return refuse(refusal, "skin height %d, below 0\n", h.Skinheight);
@@ -71,7 +72,7 @@ const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
     }
     if (h.Numverts > MaxVertices) {
         return refuse(refusal, "%d vertices, more than the %d it can show%s\n", h.Numverts,
-                      MaxVertices, SkinToolHint);
+                      MaxVertices, refusal.skinsElsewhere);
     }
     if (h.Numtris < 1) {
         return refuse(refusal, "%d %s, it needs at least 1\n", h.Numtris,
@@ -79,7 +80,7 @@ const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
     }
     if (h.Numtris > MaxTriangles) {
         return refuse(refusal, "%d triangles, more than the %d it can show%s\n", h.Numtris,
-                      MaxTriangles, SkinToolHint);
+                      MaxTriangles, refusal.skinsElsewhere);
     }
     return nullptr;
 }
@@ -124,7 +125,7 @@ const char* checkSkinRecords(const Model& model, Refusal& refusal) {
 
 const char* checkFirstFrame(const Model& model, const ModelLayout& layout, Refusal& refusal) {
     if (readInt32(model.image.bytes + layout.frames) != 0) {
-        return refuse(refusal, "its first frame is a group of frames%s\n", SkinToolHint);
+        return refuse(refusal, "its first frame is a group of frames%s\n", refusal.skinsElsewhere);
     }
     return nullptr;
 }
@@ -181,7 +182,8 @@ const char* findRefusal(const Model& model, Refusal& refusal) {
 } // namespace
 
 const char* checkModel(const Model& model, char* message, std::size_t messageSize) {
-    Refusal refusal{nameToShow(model.image), message, messageSize};
+    Refusal refusal{nameToShow(model.image), message, messageSize,
+                    skinsElsewhereHint(model.image)};
     return refuseAsNoModel(model, findRefusal(model, refusal), refusal);
 }
 

@@ -28,16 +28,17 @@ void formatWithReason(ModelMessage& message, const char* words, const char* name
     }
 }
 
-void refuseTooLarge(const char* name, std::size_t fileSize, ModelMessage& message) {
+void refuseTooLarge(const char* name, const char* skinsElsewhere, std::size_t fileSize,
+                    ModelMessage& message) {
     if (fileSize > ModelStoreBytes) {
         formatInto(message.line, sizeof message.line,
                    "Cannot open %s: %zu bytes, more than the %zu it can hold%s\n", name, fileSize,
-                   ModelStoreBytes, SkinToolHint);
+                   ModelStoreBytes, skinsElsewhere);
     } else {
         // It grew while it was read.
         formatInto(message.line, sizeof message.line,
                    "Cannot open %s: longer than the %zu bytes it can hold%s\n", name,
-                   ModelStoreBytes, SkinToolHint);
+                   ModelStoreBytes, skinsElsewhere);
     }
 }
 
@@ -53,7 +54,7 @@ LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message
         formatWithReason(message, "Cannot find ", name, files.fileProblem());
         return LoadOutcome::NotFound;
     case ReadResult::TooLarge:
-        refuseTooLarge(name, bytesRead, message);
+        refuseTooLarge(name, skinsElsewhereHint(image), bytesRead, message);
         return LoadOutcome::TooLarge;
     case ReadResult::Ok:
         break;

@@ -31,10 +31,6 @@ enum class LoadOutcome {
     TooLarge,  // refused without reading a byte: the program ends with -1
 };
 
-// What a refusal for one of the view's own limits adds: the skins of such a
-// file can still be worked on.
-inline constexpr char SkinToolHint[] = " (tervok-skin can export and import its skins)";
-
 // Reads the file named by image.modelFileName whole into the image. A file
 // that cannot be read gets "Cannot find %s\n" and the reason in message; a
 // loaded one leaves message empty.

@@ -13,6 +13,9 @@
 extern "C" int tervok_run(const char* fileName) {
     // Each run starts afresh, as a new process would, with stores of its own.
     auto state = std::make_unique<tervok::ProgramState>();
+    // A file the painter cannot show still has its skins worked on here,
+    // by the tools beside the canvas.
+    state->model.image.skinsElsewhere = " (the page's tools can still export and import its skins)";
     // The page's own lines name the file as the console does, its invisible
     // characters escaped (the title does so too, through the platform).
     auto shown = std::make_unique<char[]>(tervok::PrintableNameBytes);

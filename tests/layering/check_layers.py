@@ -25,6 +25,7 @@ so that the include roots the build gives each library decide what it sees.
 
 Usage: check_layers.py ROOT   (prints each offending line; status 1 if any)
 """
+import os
 import pathlib
 import re
 import sys
@@ -117,13 +118,22 @@ def include_problem(root, rel, source, kind, name):
     return None
 
 
+def sources(root: pathlib.Path):
+    # Build folders and hidden ones are never entered: tests running beside
+    # this one create and remove files in them while the walk goes on.
+    for folder, subfolders, files in os.walk(root):
+        here = pathlib.Path(folder)
+        subfolders[:] = sorted(
+            name for name in subfolders
+            if not name.startswith(".") and not (here == root and name.startswith("build")))
+        for name in sorted(files):
+            if name.endswith((".h", ".cpp")):
+                yield here / name
+
+
 def problems(root: pathlib.Path):
-    for file in sorted(root.rglob("*")):
-        if file.suffix not in (".h", ".cpp") or not file.is_file():
-            continue
+    for file in sources(root):
         rel = file.relative_to(root).as_posix()
-        if rel.startswith("build") or rel.startswith("."):
-            continue
         source = layer_of(rel)
         for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)

@@ -143,6 +143,31 @@ TEST(CheckModel, RefusesEachFaultWithItsReason) {
     }
 }
 
+// A program that shows the refusal elsewhere (the page) names its own tools
+// where the skins can still be worked on; the other refusals are unchanged.
+TEST(CheckModel, NamesTheToolsTheProgramGivesForTheViewsOwnLimits) {
+    const std::string toolSkin = " (tervok-skin can export and import its skins)";
+    const char* elsewhere = " (the page's tools can still export and import its skins)";
+    int hinted = 0;
+    for (const RefusalCase& c : RefusalCases) {
+        MdlDescription d = wellFormed();
+        c.fault(d);
+        std::vector<std::uint8_t> bytes = buildMdl(d);
+        bytes.resize(bytes.size() - c.cutBytes);
+        auto model = testing::modelFromBytes(bytes, "fish.mdl");
+        model->image.skinsElsewhere = elsewhere;
+        char message[256];
+        const char* refused = checkModel(*model, message, sizeof message);
+        std::string expected = c.message;
+        if (const std::size_t at = expected.find(toolSkin); at != std::string::npos) {
+            expected.replace(at, toolSkin.size(), elsewhere);
+            ++hinted;
+        }
+        EXPECT_EQ(refused ? std::string(refused) : std::string(), expected) << c.what;
+    }
+    EXPECT_EQ(hinted, 4); // skin width, vertices, triangles, a first frame group
+}
+
 TEST(CheckModel, NeverReadsPastTheEndOfTheFile) {
     const std::vector<std::uint8_t> whole = buildMdl(wellFormed());
     ASSERT_EQ(whole.size(), std::size_t(FullSize));

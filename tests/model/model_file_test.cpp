@@ -119,6 +119,17 @@ TEST_F(ModelFileTest, RefusesAFileLongerThanTheStoreWithoutReadingIt) {
     EXPECT_EQ(readBytes(path), bytes);
 }
 
+TEST_F(ModelFileTest, ARefusedLongFileNamesTheToolsTheProgramGives) {
+    const std::string path = place("big.mdl", modelOfSize(ModelStoreBytes + 1));
+    image->skinsElsewhere = " (the page's tools can still export and import its skins)";
+
+    EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::TooLarge);
+    EXPECT_EQ(platform.consoleOutput,
+              "Cannot open " + path +
+                  ": 409601 bytes, more than the 409600 it can hold"
+                  " (the page's tools can still export and import its skins)\n");
+}
+
 TEST_F(ModelFileTest, ClearsTheStoreBeyondAShorterFile) {
     place("long.mdl", modelOfSize(5000));
     ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded);

@@ -486,8 +486,14 @@ def test_refusals(session, replay, sample):
         status, expected = run([replay, name, empty], work)
         if status == 0 or "\nCannot open %s: " % name not in expected:
             raise Failure("tervok-replay does not refuse %s: %r" % (name, expected))
+        # Where the view's own limits refuse a file, the page names its own
+        # tools, not a program its user does not have.
+        expected = expected.replace(" (tervok-skin can export and import its skins)",
+                                    " (the page's tools can still export and import its skins)")
         session.open_through_input(path)
         wait_for("the refusal of " + name, lambda: session.console_text() == expected)
+        if "tervok-skin" in session.console_text():
+            raise Failure("the page points to tervok-skin: %r" % session.console_text())
         session.wait_ended()
         shown = session.js("return document.getElementById('ended-text').textContent")
         print("%s: %r, and the page says %r" % (name, expected.strip().split("\n")[-1], shown))
