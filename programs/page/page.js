@@ -13,8 +13,9 @@ const testing = new URLSearchParams(location.search).has("test");
   const canvas = document.getElementById("screen");
   // Desynchronized: the canvas's changes reach the screen without waiting for
   // the page's own rendering steps, which at 70 frames a second cost the
-  // browser more than the program's passes do.
-  const context = canvas.getContext("2d", {desynchronized: true});
+  // browser more than the program's passes do. Opaque, as every frame is:
+  // the browser then draws the canvas alone, not the stage beneath it too.
+  const context = canvas.getContext("2d", {alpha: false, desynchronized: true});
   let image = null;       // the program's canvas pixels, in its memory
   const consoleLine = document.getElementById("console");
   const ended = document.getElementById("ended");
