@@ -286,6 +286,16 @@ import createTervokTools from "./tervok-tools.js";
       const done = call("tervok_import", args, [now.nowName]);
       removeFile(Work + "/" + imageName);
       if (done.status !== 0) {
+        // Refused because another program changed the file meanwhile: the
+        // page takes the file as it is now, so that the next import works on
+        // what is there (nothing is unsaved here: the import runs on a fresh
+        // painter).
+        if (now.found && !sameBytes(now.found, doc.bytes)) {
+          doc.bytes = now.found;
+          say(done.err.replace(/\n*$/, "\n") + "The painter now shows " + doc.name +
+            " as the other program left it: import again to put the image into it.", true);
+          return true;
+        }
         say(done.err, true);
         return false;
       }

@@ -371,13 +371,23 @@ def test_tools_import(tools, make_fixture):
             if status != 0 or native == theirs:
                 raise Failure("tervok-skin import of box.png changed nothing: %s %s" % (said, err))
             tools.expect_outcome(what, "Error saving file. %s: changed on disk since it was "
-                                 "loaded; it is left as it was" % name)
+                                 "loaded; it is left as it was\nThe painter now shows %s as the "
+                                 "other program left it: import again to put the image into it."
+                                 % (name, name))
             expect_file(session, name, theirs, what + ", refused")
             time.sleep(0.5)
             if os.listdir(tools.downloads):
                 raise Failure("a refused import offered %s" % os.listdir(tools.downloads))
             print("import into skin 2 while another program changed it: refused, %s left as "
                   "the other program wrote it" % name)
+            # The page now holds the file as the other program left it: the
+            # same import again goes into that file, as tervok-skin's does.
+            session.wait_running(name)
+            session.driver.find_element(By.ID, "image-file").send_keys(
+                os.path.join(tools.work, image))
+            tools.expect_outcome(what + ", imported again", said)
+            expect_file(session, name, native, what + ", imported again")
+            print("the same import again: %s" % said.strip().replace("\n", "; "))
             continue
         if status != 0:
             raise Failure("tervok-skin import failed (%d): %s %s" % (status, said, err))
