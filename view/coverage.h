@@ -72,6 +72,36 @@ inline std::uint64_t columnBits(int w, int first, int last) {
     return from & to;
 }
 
+namespace coverage_bits {
+
+// Whether every pixel of columns first..last of the row is drawn, the bits of
+// those columns in the first and last of their words given.
+inline bool runDrawn(const std::uint64_t* row, int firstWord, int lastWord, std::uint64_t firstBits,
+                     std::uint64_t lastBits) {
+    if ((row[firstWord] & firstBits) != firstBits || (row[lastWord] & lastBits) != lastBits)
+        return false;
+    for (int w = firstWord + 1; w < lastWord; ++w) {
+        if (row[w] != All)
+            return false;
+    }
+    return true;
+}
+
+} // namespace coverage_bits
+
+// Whether every pixel of columns first..last (0 <= first <= last < 320) in
+// rows top..bottom (0 <= top <= bottom < 200) is drawn.
+inline bool blockDrawn(const Coverage& coverage, int top, int bottom, int first, int last) {
+    const int firstWord = first >> 6, lastWord = last >> 6;
+    const std::uint64_t firstBits = columnBits(firstWord, first, last);
+    const std::uint64_t lastBits = columnBits(lastWord, first, last);
+    for (int y = top; y <= bottom; ++y) {
+        if (!coverage_bits::runDrawn(coverage.rows[y], firstWord, lastWord, firstBits, lastBits))
+            return false;
+    }
+    return true;
+}
+
 // The row's count of full rows, once its last word has filled.
 inline void noteRowFull(Coverage& coverage, int y) {
     std::uint64_t all = coverage_bits::All;

@@ -2,6 +2,7 @@
 // The scan-line texture rasterizer: one triangle of screen and skin corners,
 // filled from the first skin, clipped to the frame.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "view/coverage.h"
@@ -69,6 +70,25 @@ void rasterizeTriangle(RasterState& raster, std::uint8_t* frame, const SkinSourc
 // fillSpans gives it; then the spans' pixels are held.
 void fillUncoveredSpans(EdgeTable& edges, Coverage& coverage, std::uint8_t* frame,
                         const SkinSource& skin);
+// Whether the triangle in corner slots 0..2 can reach only pixels that
+// coverage holds: fillUncoveredSpans would change nothing, and its edges need
+// no walk. Each edge's walk records the rows below its upper corner down to
+// its lower one, each crossed between the two corners' columns, unless the
+// 16-bit difference of their rows or columns wraps, when it may reach any row
+// and column. Every two corners share an edge, so one wraps just where the
+// corners' extent is wider than 32767.
+inline bool triangleHidden(const RasterCorners& corners, const Coverage& coverage) {
+    const RasterCorner* slot = corners.slot;
+    const std::int32_t top = std::min({slot[0].y, slot[1].y, slot[2].y});
+    const std::int32_t bottom = std::max({slot[0].y, slot[1].y, slot[2].y});
+    const std::int32_t left = std::min({slot[0].x, slot[1].x, slot[2].x});
+    const std::int32_t right = std::max({slot[0].x, slot[1].x, slot[2].x});
+    if (bottom - top > 32767 || right - left > 32767)
+        return frameCovered(coverage);
+    const std::int32_t firstRow = std::max(top + 1, 0), lastRow = std::min(bottom, EdgeRows - 1);
+    const std::int32_t first = std::max(left, 0), last = std::min(right, ScreenWidth - 1);
+    return firstRow > lastRow || first > last || blockDrawn(coverage, firstRow, lastRow, first, last);
+}
 // scanEdges, then fillUncoveredSpans.
 void rasterizeUncovered(RasterState& raster, Coverage& coverage, std::uint8_t* frame,
                         const SkinSource& skin);

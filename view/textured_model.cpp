@@ -49,6 +49,8 @@ void drawTexturedModel(ViewPipeline& pipeline, std::uint8_t* frame,
         if (facesAway(triangle) || tooNear(triangle))
             continue;
         setCorners(pipeline.raster.corners, triangle);
+        if (triangleHidden(pipeline.raster.corners, pipeline.coverage))
+            continue;
         rasterizeUncovered(pipeline.raster, pipeline.coverage, frame, skin);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "view/rasterizer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -393,6 +394,65 @@ TEST(RasterizeUncovered, LastToFirstPaintsThePlainFrameOfFirstToLast) {
         drawn += coverage->fullRows;
     }
     EXPECT_GT(drawn, 1000); // whole rows were drawn over, many times
+}
+
+// A triangle the quick look calls hidden must draw nothing: on a frame drawn
+// everywhere but one pixel, near the triangle's corners or anywhere, drawing
+// it changes neither the frame nor the coverage. Some hidden ones and some
+// that show come up, so both answers are exercised.
+TEST(TriangleHidden, AHiddenTriangleWouldDrawNothing) {
+    SkinStore skin(320, 200);
+    std::mt19937 random(20261226);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto corner = [&] {
+        const int reach = pick(0, 3) == 0 ? 32767 : 400;
+        return RasterCorner{static_cast<std::int16_t>(pick(-reach, reach)),
+                            static_cast<std::int16_t>(pick(-reach, reach)),
+                            static_cast<std::int16_t>(pick(0, 319)),
+                            static_cast<std::int16_t>(pick(0, 199))};
+    };
+    auto coverage = std::make_unique<Coverage>();
+    auto before = std::make_unique<Coverage>();
+    RasterState raster;
+    GuardedFrame frame;
+    int hidden = 0, shown = 0;
+    for (int n = 0; n < 20000; ++n) {
+        RasterCorners corners;
+        for (int k = 0; k < 3; ++k)
+            corners.slot[k] = corner();
+        if (pick(0, 3) == 0)
+            corners.slot[1].x = corners.slot[0].x; // upright edges reach their corners' column
+        // The hole: beside a corner (within two pixels) or anywhere.
+        const RasterCorner near = corners.slot[pick(0, 2)];
+        const bool besideCorner = pick(0, 1) == 0;
+        const int holeX = besideCorner ? near.x + pick(-2, 2) : pick(0, 319);
+        const int holeY = besideCorner ? near.y + pick(-2, 2) : pick(0, 199);
+        clearCoverage(*coverage);
+        for (int y = 0; y < 200; ++y) {
+            if (y != holeY) {
+                markDrawn(*coverage, y, 0, 319);
+            } else {
+                if (holeX > 0)
+                    markDrawn(*coverage, y, 0, std::min(holeX - 1, 319));
+                if (holeX < 319)
+                    markDrawn(*coverage, y, std::max(holeX + 1, 0), 319);
+            }
+        }
+        raster.corners = corners;
+        if (!triangleHidden(corners, *coverage)) {
+            ++shown;
+            continue;
+        }
+        ++hidden;
+        std::memcpy(before.get(), coverage.get(), sizeof(Coverage));
+        const std::vector<std::uint8_t> frameBefore = frame.bytes();
+        rasterizeUncovered(raster, *coverage, frame.pixels(), skin.source);
+        ASSERT_EQ(frame.bytes(), frameBefore) << "triangle " << n;
+        ASSERT_EQ(std::memcmp(before.get(), coverage.get(), sizeof(Coverage)), 0) << "triangle " << n;
+    }
+    EXPECT_TRUE(frame.guardsIntact());
+    EXPECT_GT(hidden, 1000);
+    EXPECT_GT(shown, 1000);
 }
 
 } // namespace
