@@ -155,7 +155,7 @@ const testing = new URLSearchParams(location.search).has("test");
   // ---- Runs: each file the user gives starts the program anew on it. A run
   // still going is asked to close, as a window is: where its skin has unsaved
   // paint it asks on the canvas whether to save first.
-  // The tools, where loaded, take every file as their document and may give
+  // The tools, where loaded, take every file as the user's model file and may give
   // the bytes at the run's start (prepare) and take its saves (save).
   function start(name, bytes, handle, hooks) {
     if (!hooks && tools) hooks = tools.adopt(name, bytes, handle);

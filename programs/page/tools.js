@@ -17,11 +17,11 @@ import createTervokTools from "./tervok-tools.js";
 
   let tools = null;      // the tools' program, once loaded
   let lines = null;      // what a call prints: {out: [], err: []}
-  let doc = null;        // {name, bytes, handle}: the file as the user keeps it
+  let model = null;      // {name, bytes, handle}: the file as the user keeps it
   let view = {skin: "1", frame: ""}; // the skin and frame chosen: "" is the first frame as it is
 
   const Work = "/work", PaintFolder = "/paint";
-  const NowName = PaintFolder + "/now.mdl"; // the document as a save finds it
+  const NowName = PaintFolder + "/now.mdl"; // the user's model file as a save finds it
 
   // ---- Calls into the tools' program: its arguments as strings, what it
   // printed, and its status.
@@ -52,29 +52,30 @@ import createTervokTools from "./tervok-tools.js";
     }
   }
 
-  // The document into the memory file system under its own name, so that
+  // The user's model file into the memory file system under its own name, so that
   // every message names it as the user knows it.
-  function putDocument() {
-    putFile(Work + "/" + doc.name, doc.bytes);
+  function putModelFile() {
+    putFile(Work + "/" + model.name, model.bytes);
   }
 
-  // The document as it is now where the user keeps it, put beside the one
+  // The user's model file as it is now where the user keeps it, put beside the one
   // the tool reads, for the tool to take in its place after its read and
   // judge by its own rule: where another program wrote to it or removed it,
   // what the call is given (`nowName`), and the bytes the tool then finds.
-  async function putDocumentNow() {
-    const now = await page.fileNow(doc.handle, Infinity);
+  async function putModelFileNow() {
+    const now = await page.fileNow(model.handle, Infinity);
     removeFile(NowName);
     if (now.bytes) putFile(NowName, now.bytes);
-    putDocument();
+    putModelFile();
     const gone = now.state === "Gone";
-    return {nowName: now.bytes || gone ? NowName : "", found: gone ? null : now.bytes || doc.bytes};
+    return {nowName: now.bytes || gone ? NowName : "",
+      found: gone ? null : now.bytes || model.bytes};
   }
 
-  const baseName = () => doc.name.replace(/\.mdl$/i, "");
-  const paintArgs = (target) => ["tervok-skin", "paint", doc.name, target.skin,
+  const baseName = () => model.name.replace(/\.mdl$/i, "");
+  const paintArgs = (target) => ["tervok-skin", "paint", model.name, target.skin,
     ...(target.frame ? ["--frame", target.frame] : [])];
-  const copyName = () => PaintFolder + "/" + doc.name;
+  const copyName = () => PaintFolder + "/" + model.name;
   const PlainView = {skin: "1", frame: ""};
   const isPlain = (target) => target.skin === "1" && target.frame === "";
 
@@ -83,26 +84,26 @@ import createTervokTools from "./tervok-tools.js";
     outcome.classList.toggle("failed", !!failed);
   }
 
-  // ---- The painter's file: the document itself on skin 1 and its first
+  // ---- The painter's file: the user's model file itself on skin 1 and its first
   // frame, else the copy tervok-skin paint makes (skin K first, frame F
   // first), or the one line why the painter cannot paint that.
   function paintCopy(target) {
-    putDocument();
+    putModelFile();
     const made = call("tervok_paint_copy", paintArgs(target), [copyName()]);
     if (made.status !== 0) return {refusal: made.err || made.out};
     return {copy: takeFile(copyName()), note: made.out};
   }
 
-  // What the painter saved goes back into the document (through the tool's
+  // What the painter saved goes back into the user's model file (through the tool's
   // write-back where it shows a copy), then where the user keeps the file.
-  // The write-back is given the document as it is there now, where another
+  // The write-back is given that file as it is there now, where another
   // program may have written to it, and decides by its own rule what to
   // write; a painted model it keeps beside instead is offered as a download.
   async function save(bytes, target) {
     let kept = bytes;
     let report = "";
     if (!isPlain(target)) {
-      const now = await putDocumentNow();
+      const now = await putModelFileNow();
       tools.FS.writeFile(copyName(), bytes);
       const back = call("tervok_paint_back", paintArgs(target), [copyName(), now.nowName]);
       const beside = back.out.split("\n").find((line) => line.startsWith("kept\t"));
@@ -117,12 +118,12 @@ import createTervokTools from "./tervok-tools.js";
         return back.err.replace(/\n$/, "");
       }
       report = back.out;
-      kept = takeFile(Work + "/" + doc.name);
+      kept = takeFile(Work + "/" + model.name);
     }
-    const problem = await page.deliver(doc.name, kept, doc.handle);
+    const problem = await page.deliver(model.name, kept, model.handle);
     if (problem) return problem;
-    doc.bytes = kept;
-    say(report || "Saved " + doc.name);
+    model.bytes = kept;
+    say(report || "Saved " + model.name);
     return "";
   }
 
@@ -133,20 +134,20 @@ import createTervokTools from "./tervok-tools.js";
   // paint the choice it shows skin 1 on the first frame.
   function restart(before) {
     let target = PlainView;
-    page.start(doc.name, null, doc.handle, {
+    page.start(model.name, null, model.handle, {
       prepare: async () => {
         if (before) await before();
         target = isPlain(view) ? PlainView : {...view};
-        if (isPlain(target)) return doc.bytes;
+        if (isPlain(target)) return model.bytes;
         const made = paintCopy(target);
         if (made.copy) return made.copy;
         target = PlainView;
-        return doc.bytes;
+        return model.bytes;
       },
       save: (bytes) => save(bytes, target),
-      // The painter's file is the document itself only on the plain view;
+      // The painter's file is the user's model file itself only on the plain view;
       // a copy is the page's own, which no other program writes.
-      fileNow: (capacity) => (isPlain(target) ? page.fileNow(doc.handle, capacity) :
+      fileNow: (capacity) => (isPlain(target) ? page.fileNow(model.handle, capacity) :
         {state: "Unknown"}),
     });
   }
@@ -163,10 +164,10 @@ import createTervokTools from "./tervok-tools.js";
     page.start(file.name, bytes, handle);
   }
 
-  // Every file the painter is started on becomes the document: the one
+  // Every file the painter is started on becomes the user's model file: the one
   // opened, dropped, or the bundled sample.
   function adopt(name, bytes, handle) {
-    doc = {name, bytes, handle};
+    model = {name, bytes, handle};
     $("tools").dataset.model = name;
     view = {skin: "1", frame: ""};
     say("");
@@ -185,8 +186,8 @@ import createTervokTools from "./tervok-tools.js";
 
   // The skins and frames the tool finds, and whether the painter opens it.
   function fillChoices() {
-    putDocument();
-    const found = call("tervok_choices", [doc.name]);
+    putModelFile();
+    const found = call("tervok_choices", [model.name]);
     const failed = found.status !== 0;
     skinChoice.replaceChildren();
     frameChoice.replaceChildren(option("", "first"));
@@ -223,7 +224,7 @@ import createTervokTools from "./tervok-tools.js";
 
   // ---- Downloads of what the tool writes, under the name its report gives.
   function writeOut(args, outName) {
-    putDocument();
+    putModelFile();
     removeFile(Work + "/" + outName);
     const done = call("tervok_tool", args);
     if (done.status !== 0) {
@@ -236,18 +237,18 @@ import createTervokTools from "./tervok-tools.js";
 
   function exportSkin() {
     const out = baseName() + "-skin" + view.skin + ".png";
-    writeOut(["tervok-skin", "export", doc.name, out, view.skin], out);
+    writeOut(["tervok-skin", "export", model.name, out, view.skin], out);
   }
 
   function skinMap() {
     const scale = scaleChoice.value;
     const out = baseName() + "-map" + view.skin + "-x" + scale + ".png";
-    writeOut(["tervok-skin", "mesh", doc.name, out, view.skin, "--scale", scale], out);
+    writeOut(["tervok-skin", "mesh", model.name, out, view.skin, "--scale", scale], out);
   }
 
   function showInfo() {
-    putDocument();
-    const done = call("tervok_tool", ["tervok-skin", "info", doc.name]);
+    putModelFile();
+    const done = call("tervok_tool", ["tervok-skin", "info", model.name]);
     info.hidden = false;
     info.textContent = [done.out, done.err].filter((t) => t).join("\n").replace(/\n+$/, "");
   }
@@ -277,11 +278,11 @@ import createTervokTools from "./tervok-tools.js";
     imageInput.value = "";
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const imageName = file.name === doc.name ? "image-" + file.name : file.name;
+    const imageName = file.name === model.name ? "image-" + file.name : file.name;
     const importIt = async () => {
-      const now = await putDocumentNow();
+      const now = await putModelFileNow();
       putFile(Work + "/" + imageName, bytes);
-      const args = ["tervok-skin", "import", doc.name, imageName, view.skin,
+      const args = ["tervok-skin", "import", model.name, imageName, view.skin,
         ...(noFullbright.checked ? ["--no-fullbright"] : [])];
       const done = call("tervok_import", args, [now.nowName]);
       removeFile(Work + "/" + imageName);
@@ -290,9 +291,9 @@ import createTervokTools from "./tervok-tools.js";
         // page takes the file as it is now, so that the next import works on
         // what is there (nothing is unsaved here: the import runs on a fresh
         // painter).
-        if (now.found && !sameBytes(now.found, doc.bytes)) {
-          doc.bytes = now.found;
-          say(done.err.replace(/\n*$/, "\n") + "The painter now shows " + doc.name +
+        if (now.found && !sameBytes(now.found, model.bytes)) {
+          model.bytes = now.found;
+          say(done.err.replace(/\n*$/, "\n") + "The painter now shows " + model.name +
             " as the other program left it: import again to put the image into it.", true);
           return true;
         }
@@ -300,17 +301,17 @@ import createTervokTools from "./tervok-tools.js";
         return false;
       }
       // An import that changes nothing leaves the file as it found it.
-      const imported = fileIfAny(Work + "/" + doc.name);
+      const imported = fileIfAny(Work + "/" + model.name);
       if (!imported || (now.found && sameBytes(imported, now.found))) {
         say(done.out);
         return false;
       }
-      const problem = await page.deliver(doc.name, imported, doc.handle);
+      const problem = await page.deliver(model.name, imported, model.handle);
       if (problem) {
         say(done.out + "\nbut not kept: " + problem, true);
         return false;
       }
-      doc.bytes = imported;
+      model.bytes = imported;
       say(done.out);
       return true;
     };
