@@ -105,22 +105,22 @@ def main():
             if time.monotonic() > deadline:
                 sys.exit("the page showed no frames within 10 s")
             time.sleep(0.05)
-        frames0 = driver.execute_script("return page.framesPresented")
-        t0 = time.monotonic()
-        idle = measure(pid, seconds)
-        passes_idle = (driver.execute_script("return page.framesPresented") - frames0) / (
-            time.monotonic() - t0)
+        def measured():
+            # The CPU over `seconds`, and the passes a second the page ran meanwhile.
+            frames0 = driver.execute_script("return page.framesPresented")
+            t0 = time.monotonic()
+            cpu = measure(pid, seconds)
+            frames = driver.execute_script("return page.framesPresented") - frames0
+            return cpu, frames / (time.monotonic() - t0)
+
+        idle, passes_idle = measured()
 
         actions = ActionBuilder(driver)
         actions.pointer_action.move_to_location(*stage_point(driver, 240, 100))
         actions.pointer_action.pointer_down(MouseButton.RIGHT)
         actions.perform()
         time.sleep(1)
-        frames0 = driver.execute_script("return page.framesPresented")
-        t0 = time.monotonic()
-        spinning = measure(pid, seconds)
-        passes_spinning = (driver.execute_script("return page.framesPresented") - frames0) / (
-            time.monotonic() - t0)
+        spinning, passes_spinning = measured()
         actions = ActionBuilder(driver)
         actions.pointer_action.pointer_up(MouseButton.RIGHT)
         actions.perform()

@@ -83,6 +83,14 @@ void takeModelNow(const char* nowName, const char* modelName) {
     }
 }
 
+// The command line of `verb` parsed and its model's skin read, the model's
+// place held for the write: what every write-back starts with.
+bool loadCommand(int argc, const char* const* argv, const char* verb, SkinCommand& command,
+                 SystemFiles& held, SkinTarget& target, SkinToolOutput& output) {
+    return parseSkinCommand(argc, argv, command, output.error) && command.verb == verb &&
+           loadSkinTarget(command, held, target, output.error);
+}
+
 } // namespace
 
 // tervok-skin's command line: export, import, mesh, info.
@@ -126,8 +134,7 @@ extern "C" int tervok_paint_back(int argc, const char* const* argv, const char* 
     SkinTarget target;
     std::vector<std::uint8_t> copy;
     std::string reason;
-    if (!parseSkinCommand(argc, argv, command, output.error) || command.verb != "paint" ||
-        !loadSkinTarget(command, held, target, output.error)) {
+    if (!loadCommand(argc, argv, "paint", command, held, target, output)) {
         return said(output, SkinToolFailure);
     }
     if (!readFileBytes(copyName, LargestSkinFile, copy, reason)) {
@@ -151,8 +158,7 @@ extern "C" int tervok_import(int argc, const char* const* argv, const char* nowN
     SkinCommand command;
     SystemFiles held;
     SkinTarget target;
-    if (!parseSkinCommand(argc, argv, command, output.error) || command.verb != "import" ||
-        !loadSkinTarget(command, held, target, output.error)) {
+    if (!loadCommand(argc, argv, "import", command, held, target, output)) {
         return said(output, SkinToolFailure);
     }
     takeModelNow(nowName, command.modelName);
