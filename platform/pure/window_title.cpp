@@ -44,11 +44,10 @@ bool WindowTitle::showUnsaved(bool unsaved) {
     return true;
 }
 
-bool WindowTitle::showSaveOutcome(bool saved, const char* reason) {
+void WindowTitle::showSaveOutcome(bool saved, const char* reason) {
     outcome_ = saved ? SaveOutcome::Saved : SaveOutcome::Failed;
     std::snprintf(reason_, sizeof reason_, "%s", reason != nullptr ? reason : "");
     compose();
-    return true;
 }
 
 void WindowTitle::compose() {

@@ -17,11 +17,11 @@ class WindowTitle {
     // the program runs.
     explicit WindowTitle(const char* fileName);
 
-    // Each gives whether the text changed. A change of the skin ends the
-    // showing of the last save's outcome; a save that worked is followed at
-    // once by the mark going off, which keeps it.
+    // A change of the skin ends the showing of the last save's outcome; a
+    // save that worked is followed at once by the mark going off, which keeps
+    // it. showUnsaved gives whether the text changed; an outcome always does.
     bool showUnsaved(bool unsaved);
-    bool showSaveOutcome(bool saved, const char* reason);
+    void showSaveOutcome(bool saved, const char* reason);
 
     const char* text() const { return text_.c_str(); }
 

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "platform/system/file_bytes.h"
 #include "platform/system/files.h"
 
 namespace tervok {
@@ -88,7 +89,7 @@ ReadResult SystemFiles::readModel(const char* name, std::size_t limit,
     const std::size_t size =
         ::stat(name, &info) == 0 && S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0;
     if (size > limit) {
-        problem_.set("%zu bytes, more than the %zu that are read", size, limit);
+        problem_.set("%s", tooLongReason(size, limit).c_str());
         return ReadResult::TooLarge;
     }
     // Room for what the size said; a file that grew since is refused.

@@ -38,8 +38,6 @@ class SystemFiles {
     // reason in problem().
     bool keepBesideModel(const std::uint8_t* data, std::size_t size, std::string& keptName);
     const char* problem() const { return problem_.text; }
-    // The model's place, while one is held.
-    FilePlace& modelPlace() { return model_; }
 
   private:
     bool holdModel(const char* name, const struct stat& opened);

@@ -57,20 +57,22 @@ EM_ASYNC_JS(int, tervok_page_write_file,
                 return failure === "" ? 1 : 0;
             });
 
-// The page tells the file's state by the name ModelNow gives it; the number
-// is its place in this list, after 0 for one it cannot tell.
+// The page tells the file's state by the name ModelNow gives it, and gets
+// the program's own number for that name, handed over with the call.
 EM_ASYNC_JS(int, tervok_page_file_now,
-            (std::uint8_t* dest, std::size_t capacity, std::size_t* size), {
+            (std::uint8_t* dest, std::size_t capacity, std::size_t* size, int unknown, int asKnown,
+             int gone, int read, int tooLarge),
+            {
                 const now = await Module.tervokPage.fileNow(capacity);
-                const states = [ "AsKnown", "Gone", "Read", "TooLarge" ];
+                const states = {AsKnown : asKnown, Gone : gone, Read : read, TooLarge : tooLarge};
                 HEAPU32[size >> 2] = now.bytes ? now.bytes.length : now.size || 0;
                 if (now.bytes && now.bytes.length > capacity) {
-                    return states.indexOf("TooLarge") + 1;
+                    return tooLarge;
                 }
                 if (now.bytes) {
                     HEAPU8.set(now.bytes, dest);
                 }
-                return states.indexOf(now.state) + 1;
+                return now.state in states ? states[now.state] : unknown;
             });
 
 EM_JS(void, tervok_page_show_name, (const char* shown),
@@ -131,10 +133,10 @@ bool writeFile(const char* name, const std::uint8_t* data, std::size_t size, cha
 }
 
 ModelNow fileNow(std::uint8_t* dest, std::size_t capacity, std::size_t* size) {
-    constexpr ModelNow byNumber[] = {ModelNow::Unknown, ModelNow::AsKnown, ModelNow::Gone,
-                                     ModelNow::Read, ModelNow::TooLarge};
-    const int number = tervok_page_file_now(dest, capacity, size);
-    return number > 0 && number < 5 ? byNumber[number] : ModelNow::Unknown;
+    // The page answers with one of the numbers it is given.
+    return static_cast<ModelNow>(tervok_page_file_now(
+        dest, capacity, size, int(ModelNow::Unknown), int(ModelNow::AsKnown), int(ModelNow::Gone),
+        int(ModelNow::Read), int(ModelNow::TooLarge)));
 }
 
 void showName(const char* shown) {

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "platform/system/file_bytes.h"
 #include "platform/system/output_file.h"
 #include "platform/system/system_files.h"
 #include "tools/skin/skin_address.h"
@@ -133,14 +132,8 @@ extern "C" int tervok_paint_back(int argc, const char* const* argv, const char* 
     SystemFiles held;
     SkinTarget target;
     std::vector<std::uint8_t> copy;
-    std::string reason;
-    if (!loadCommand(argc, argv, "paint", command, held, target, output)) {
-        return said(output, SkinToolFailure);
-    }
-    if (!readFileBytes(copyName, LargestSkinFile, copy, reason)) {
-        output.error = format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
-                              command.modelShown.c_str(), reason.c_str(),
-                              command.modelShown.c_str());
+    if (!loadCommand(argc, argv, "paint", command, held, target, output) ||
+        !readPaintedCopy(command, copyName, copy, output)) {
         return said(output, SkinToolFailure);
     }
     takeModelNow(nowName, command.modelName);

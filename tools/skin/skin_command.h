@@ -67,6 +67,9 @@ bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& tar
                   std::vector<std::uint8_t>& copy, std::string& error);
 int putPaintBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
                  const std::vector<std::uint8_t>& copy, SkinToolOutput& output);
+// What tervok saved of the copy, read back whole; false with the one line why.
+bool readPaintedCopy(const SkinCommand& command, const char* copyName,
+                     std::vector<std::uint8_t>& copy, SkinToolOutput& output);
 
 // import after its read (loadSkinTarget through `held`), for the page's
 // tools, which put the file as they find it now in the model's place in

@@ -92,17 +92,24 @@ int keepBeside(const SkinCommand& command, SystemFiles& held,
 int writeBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
               const std::string& copyName, SkinToolOutput& output) {
     std::vector<std::uint8_t> copy;
-    std::string reason;
-    if (!readFileBytes(copyName.c_str(), LargestSkinFile, copy, reason)) {
-        output.error = format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
-                              command.modelShown.c_str(), reason.c_str(),
-                              command.modelShown.c_str());
+    if (!readPaintedCopy(command, copyName.c_str(), copy, output)) {
         return SkinToolFailure;
     }
     return putPaintBack(command, held, target, copy, output);
 }
 
 } // namespace
+
+bool readPaintedCopy(const SkinCommand& command, const char* copyName,
+                     std::vector<std::uint8_t>& copy, SkinToolOutput& output) {
+    std::string reason;
+    if (readFileBytes(copyName, LargestSkinFile, copy, reason)) {
+        return true;
+    }
+    output.error = format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
+                          command.modelShown.c_str(), reason.c_str(), command.modelShown.c_str());
+    return false;
+}
 
 bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
                   std::vector<std::uint8_t>& copy, std::string& error) {
