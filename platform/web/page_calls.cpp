@@ -97,7 +97,7 @@ EM_JS(void, tervok_page_show_save_outcome, (int saved, const char* reason, const
 });
 
 EM_JS(int, tervok_page_take_events, (std::int32_t* records, int capacity),
-      { return Module.tervokPage.takeEvents(HEAP32.subarray(records >> 2), capacity); });
+      { return Module.tervokPage.takeEvents(HEAP32, records >> 2, capacity); });
 
 namespace tervok::page {
 

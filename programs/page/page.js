@@ -375,9 +375,12 @@ const testing = new URLSearchParams(location.search).has("test");
     showSaveOutcome(saved, reason, note) {
       notify("outcome", {saved, reason, note});
     },
-    takeEvents(view, capacity) {
+    // Most passes find no event: they make nothing new.
+    takeEvents(heap32, at, capacity) {
       const count = Math.min(capacity, events.length);
-      events.splice(0, count).forEach((record, i) => view.set(record, i * 4));
+      if (count === 0) return 0;
+      for (let i = 0; i < count; ++i) heap32.set(events[i], at + i * 4);
+      events.splice(0, count);
       return count;
     },
   };

@@ -18,7 +18,9 @@ import createTervokTools from "./tervok-tools.js";
   let tools = null;      // the tools' program, once loaded
   let lines = null;      // what a call prints: {out: [], err: []}
   let model = null;      // {name, bytes, handle}: the file as the user keeps it
-  let view = {skin: "1", frame: ""}; // the skin and frame chosen: "" is the first frame as it is
+  // The file itself: skin 1 on its first frame as it is ("").
+  const PlainView = {skin: "1", frame: ""};
+  let view = {...PlainView}; // the skin and frame chosen
 
   const Work = "/work", PaintFolder = "/paint";
   const NowName = PaintFolder + "/now.mdl"; // the user's model file as a save finds it
@@ -76,7 +78,6 @@ import createTervokTools from "./tervok-tools.js";
   const paintArgs = (target) => ["tervok-skin", "paint", model.name, target.skin,
     ...(target.frame ? ["--frame", target.frame] : [])];
   const copyName = () => PaintFolder + "/" + model.name;
-  const PlainView = {skin: "1", frame: ""};
   const isPlain = (target) => target.skin === "1" && target.frame === "";
 
   function say(text, failed) {
@@ -137,7 +138,7 @@ import createTervokTools from "./tervok-tools.js";
     page.start(model.name, null, model.handle, {
       prepare: async () => {
         if (before) await before();
-        target = isPlain(view) ? PlainView : {...view};
+        target = {...view};
         if (isPlain(target)) return model.bytes;
         const made = paintCopy(target);
         if (made.copy) return made.copy;
@@ -169,7 +170,7 @@ import createTervokTools from "./tervok-tools.js";
   function adopt(name, bytes, handle) {
     model = {name, bytes, handle};
     $("tools").dataset.model = name;
-    view = {skin: "1", frame: ""};
+    view = {...PlainView};
     say("");
     info.textContent = "";
     info.hidden = true;
@@ -291,7 +292,7 @@ import createTervokTools from "./tervok-tools.js";
         // page takes the file as it is now, so that the next import works on
         // what is there (nothing is unsaved here: the import runs on a fresh
         // painter).
-        if (now.found && !sameBytes(now.found, model.bytes)) {
+        if (now.found && done.out.split("\n").includes("changed")) {
           model.bytes = now.found;
           say(done.err.replace(/\n*$/, "\n") + "The painter now shows " + model.name +
             " as the other program left it: import again to put the image into it.", true);

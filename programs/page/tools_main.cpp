@@ -145,7 +145,9 @@ extern "C" int tervok_paint_back(int argc, const char* const* argv, const char* 
 }
 
 // `tervok-skin import MODEL IMAGE K` (argv as its command line), MODEL as
-// the page finds it now in `nowName` (takeModelNow).
+// the page finds it now in `nowName` (takeModelNow). Where the import is
+// refused for another program's change meanwhile, the last line of standard
+// output is "changed".
 extern "C" int tervok_import(int argc, const char* const* argv, const char* nowName) {
     SkinToolOutput output;
     SkinCommand command;
@@ -155,7 +157,11 @@ extern "C" int tervok_import(int argc, const char* const* argv, const char* nowN
         return said(output, SkinToolFailure);
     }
     takeModelNow(nowName, command.modelName);
-    return said(output, putImportBack(command, held, target, output));
+    const int status = putImportBack(command, held, target, output);
+    if (output.changedOnDisk) {
+        output.report += "changed\n";
+    }
+    return said(output, status);
 }
 
 // What the page offers for the model argv[0]: its skins and frames, one a

@@ -18,6 +18,7 @@ struct SkinToolOutput {
     std::string report; // what was done, for standard output
     std::string error;  // the one line of a failure, and notes, for standard error
     std::string kept;   // paint: the file the painted model was kept in beside the model, or ""
+    bool changedOnDisk = false; // import: refused for another program's change meanwhile
 };
 
 // Runs tervok on a model file for `paint` and gives its exit status: in a

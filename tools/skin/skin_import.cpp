@@ -151,6 +151,7 @@ int putImportBack(const SkinCommand& command, SystemFiles& held, SkinTarget& tar
         return SkinToolFailure;
     case WriteBack::ChangedOnDisk:
         output.report.clear();
+        output.changedOnDisk = true;
         output.error = format("Error saving file. %s: changed on disk since it was loaded; it is "
                               "left as it was\n",
                               model);
