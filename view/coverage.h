@@ -104,10 +104,12 @@ inline bool blockDrawn(const Coverage& coverage, int top, int bottom, int first,
 
 // The row's count of full rows, once its last word has filled.
 inline void noteRowFull(Coverage& coverage, int y) {
+    if (coverage.full[y])
+        return;
     std::uint64_t all = coverage_bits::All;
     for (int w = 0; w < CoverageWords; ++w)
         all &= coverage.rows[y][w];
-    if (all == coverage_bits::All && !coverage.full[y]) {
+    if (all == coverage_bits::All) {
         coverage.full[y] = true;
         ++coverage.fullRows;
     }

@@ -220,9 +220,7 @@ void fillRowUncovered(const EdgeRow& row, int y, std::uint8_t* out, Coverage& co
         if ((word & bits) == 0) {
             const Span span = clippedSpan(ends);
             fillTexels(out + first, last - first + 1, span.p, span.d, skin);
-            word |= bits;
-            if (word == coverage_bits::All)
-                noteRowFull(coverage, y);
+            markDrawn(coverage, y, first, last);
             return;
         }
     }

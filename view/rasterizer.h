@@ -76,7 +76,8 @@ void fillUncoveredSpans(EdgeTable& edges, Coverage& coverage, std::uint8_t* fram
 // its lower one, each crossed between the two corners' columns, unless the
 // 16-bit difference of their rows or columns wraps, when it may reach any row
 // and column. Every two corners share an edge, so one wraps just where the
-// corners' extent is wider than 32767.
+// corners' extent is wider than 32767: such a triangle is never known hidden
+// (the model is drawn only while some pixel is free).
 inline bool triangleHidden(const RasterCorners& corners, const Coverage& coverage) {
     const RasterCorner* slot = corners.slot;
     const std::int32_t top = std::min({slot[0].y, slot[1].y, slot[2].y});
@@ -84,7 +85,7 @@ inline bool triangleHidden(const RasterCorners& corners, const Coverage& coverag
     const std::int32_t left = std::min({slot[0].x, slot[1].x, slot[2].x});
     const std::int32_t right = std::max({slot[0].x, slot[1].x, slot[2].x});
     if (bottom - top > 32767 || right - left > 32767)
-        return frameCovered(coverage);
+        return false;
     const std::int32_t firstRow = std::max(top + 1, 0), lastRow = std::min(bottom, EdgeRows - 1);
     const std::int32_t first = std::max(left, 0), last = std::min(right, ScreenWidth - 1);
     return firstRow > lastRow || first > last || blockDrawn(coverage, firstRow, lastRow, first, last);
