@@ -20,14 +20,19 @@ std::int16_t wrap16(std::int32_t v) {
     return static_cast<std::int16_t>(v);
 }
 
-// A 16-bit quotient truncated toward zero. Far views bring spans thousands
-// of pixels wide whose s or t differs by less than the width: their step is
-// 0 without a division.
+} // namespace
+
+// Taken in double precision, which is exact here and, unlike the integer
+// division, does not hold up the rows after it: the quotient of two integers
+// below 2^16 in size is either whole, which a double holds exactly, or at
+// least 1/width from every whole number, far more than the division's
+// rounding error of one part in 2^53, so truncating the double truncates the
+// quotient. Its size is at most 32768, which wraps as the integer one does.
 std::int16_t spanStep(std::int16_t difference, std::int16_t width) {
-    if (difference < width && difference > -width)
-        return 0;
-    return wrap16(difference / width);
+    return wrap16(static_cast<std::int32_t>(double(difference) / double(width)));
 }
+
+namespace {
 
 // The texel of coordinate word P: s's whole texels are the column, t's the
 // skin row (an unsigned 32-bit product and sum).
@@ -144,19 +149,17 @@ inline void fillTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint3
 // A row's span as its two crossings give it, left to right: columns l..r
 // before clipping, w pixels wide.
 struct SpanEnds {
-    const EdgeSlot* left;
-    const EdgeSlot* right;
+    EdgeSlot left, right;
     std::int32_t l, r;
     std::int16_t w;
 };
 
-// Whether the row draws a span at all.
-inline bool spanEnds(const EdgeRow& row, SpanEnds& ends) {
-    const EdgeSlot* left = &row.left;
-    const EdgeSlot* right = &row.right;
-    if (left->x > right->x)
+// Whether the row with these crossings in its left and right slots draws a
+// span at all.
+inline bool spanEnds(EdgeSlot left, EdgeSlot right, SpanEnds& ends) {
+    if (left.x > right.x)
         std::swap(left, right);
-    const std::int32_t l = left->x, r = right->x;
+    const std::int32_t l = left.x, r = right.x;
     if (l > LastColumn || r < 0)
         return false;
     // Corners near or behind the eye can wrap the 16-bit width; such a span
@@ -164,11 +167,7 @@ inline bool spanEnds(const EdgeRow& row, SpanEnds& ends) {
     const std::int16_t w = wrap16(r - l + 1);
     if (w <= 0)
         return false;
-    ends.left = left;
-    ends.right = right;
-    ends.l = l;
-    ends.r = r;
-    ends.w = w;
+    ends = {left, right, l, r, w};
     return true;
 }
 
@@ -180,8 +179,8 @@ struct Span {
 };
 
 inline Span clippedSpan(const SpanEnds& ends) {
-    const EdgeSlot& left = *ends.left;
-    const EdgeSlot& right = *ends.right;
+    const EdgeSlot& left = ends.left;
+    const EdgeSlot& right = ends.right;
     const std::int32_t cut = ends.l < 0 ? -ends.l : 0;
     const std::int16_t ds = spanStep(wrap16(right.s - left.s + 1), ends.w);
     const std::int16_t dt = spanStep(wrap16(right.t - left.t + 1), ends.w);
@@ -195,7 +194,7 @@ inline Span clippedSpan(const SpanEnds& ends) {
 
 void fillRow(const EdgeRow& row, std::uint8_t* out, const SkinSource& skin) {
     SpanEnds ends;
-    if (!spanEnds(row, ends))
+    if (!spanEnds(row.left, row.right, ends))
         return;
     const Span span = clippedSpan(ends);
     fillTexels(out + span.l, span.r - span.l + 1, span.p, span.d, skin);
@@ -203,11 +202,12 @@ void fillRow(const EdgeRow& row, std::uint8_t* out, const SkinSource& skin) {
 
 // The span's pixels that no later triangle has drawn, each run of them from
 // the coordinate word its first pixel has in the whole span; then the whole
-// span is drawn. A span that finds every pixel drawn costs no division.
-void fillRowUncovered(const EdgeRow& row, int y, std::uint8_t* out, Coverage& coverage,
-                      const SkinSource& skin) {
+// span is drawn. A span that finds every pixel drawn costs no division. The
+// row's crossings come as its left and right slots hold them.
+void fillRowUncovered(EdgeSlot left, EdgeSlot right, int y, std::uint8_t* out,
+                      Coverage& coverage, const SkinSource& skin) {
     SpanEnds ends;
-    if (!spanEnds(row, ends))
+    if (!spanEnds(left, right, ends))
         return;
     std::uint64_t* drawn = coverage.rows[y];
     const int first = std::max(ends.l, 0), last = std::min(ends.r, LastColumn);
@@ -264,42 +264,93 @@ bool edgeRows(RasterCorner a, RasterCorner b, EdgeRun& rows) {
     return rows.first <= rows.last;
 }
 
-template <bool IntoEmptyTable>
-void walkEdgeInto(EdgeTable& edges, RasterCorner from, RasterCorner to) {
+// An edge's walk over the rows it records, first..last, standing at `row`:
+// the crossing there is x in 1/256 pixel, s and t in 1/128 texel, and each
+// moves on by its step a row.
+struct EdgeWalk {
+    std::int32_t first, last, row;
+    std::int32_t x, s, t;
+    std::int32_t xStep, sStep, tStep;
+};
+
+// The walk of the edge from `from` to `to`, standing at its first recorded
+// row; false where it records none.
+bool startEdge(RasterCorner from, RasterCorner to, EdgeWalk& walk) {
     EdgeRun rows;
     if (!edgeRows(from, to, rows))
-        return;
+        return false;
     const RasterCorner a = rows.upper, b = rows.lower;
-    const std::int16_t dy = rows.dy;
-    const std::int32_t first = rows.first, last = rows.last;
     // n counts the rows from a to b inclusive, 2..32768.
-    const std::int32_t n = std::int32_t(dy) + 1;
+    const std::int32_t n = std::int32_t(rows.dy) + 1;
     const std::int32_t xStep = std::int32_t(wrap16(b.x - a.x)) * 256 / n;
     const std::int32_t sStep = std::int32_t(wrap16(b.s - a.s)) * 128 / n;
     const std::int32_t tStep = std::int32_t(wrap16(b.t - a.t)) * 128 / n;
     // Jump straight to the first recorded row. k steps stay below the edge's
-    // whole difference, so nothing here overflows.
-    const std::int32_t k = first - a.y;
-    std::int32_t x = a.x * 256 + k * xStep;
-    std::int32_t s = a.s * 128 + k * sStep;
-    std::int32_t t = a.t * 128 + k * tStep;
-    for (std::int32_t row = first; row <= last; ++row) {
-        const EdgeSlot crossing = {wrap16(x >> 8), wrap16(s), wrap16(t)};
-        EdgeRow& r = edges.rows[row];
+    // whole difference, so nothing here overflows, nor on any later row.
+    const std::int32_t k = rows.first - a.y;
+    walk = {rows.first, rows.last, rows.first, a.x * 256 + k * xStep, a.s * 128 + k * sStep,
+            a.t * 128 + k * tStep, xStep, sStep, tStep};
+    return true;
+}
+
+void stepEdge(EdgeWalk& walk) {
+    ++walk.row;
+    walk.x += walk.xStep;
+    walk.s += walk.sStep;
+    walk.t += walk.tStep;
+}
+
+// On to a later row of the walk's own.
+void moveEdgeTo(EdgeWalk& walk, std::int32_t row) {
+    const std::int32_t k = row - walk.row;
+    walk.row = row;
+    walk.x += k * walk.xStep;
+    walk.s += k * walk.sStep;
+    walk.t += k * walk.tStep;
+}
+
+EdgeSlot crossingOf(const EdgeWalk& walk) {
+    return {wrap16(walk.x >> 8), wrap16(walk.s), wrap16(walk.t)};
+}
+
+template <bool IntoEmptyTable>
+void walkEdgeInto(EdgeTable& edges, RasterCorner from, RasterCorner to) {
+    EdgeWalk walk;
+    if (!startEdge(from, to, walk))
+        return;
+    for (; walk.row <= walk.last; stepEdge(walk)) {
+        const EdgeSlot crossing = crossingOf(walk);
+        EdgeRow& r = edges.rows[walk.row];
         if (IntoEmptyTable || r.left.x == EmptyMark) {
             r.left = crossing;
         } else if (r.right.x == EmptyMark) {
             r.right = crossing;
             r.rightFilled = true;
         }
-        x += xStep;
-        s += sStep;
-        t += tStep;
     }
     // A row whose crossing was dropped stays inside the range; the range
     // need only hold every row that is not empty.
-    edges.firstRow = static_cast<std::int16_t>(std::min<std::int32_t>(edges.firstRow, first));
-    edges.lastRow = static_cast<std::int16_t>(std::max<std::int32_t>(edges.lastRow, last));
+    edges.firstRow = static_cast<std::int16_t>(std::min<std::int32_t>(edges.firstRow, walk.first));
+    edges.lastRow = static_cast<std::int16_t>(std::max<std::int32_t>(edges.lastRow, walk.last));
+}
+
+// Rows top..end-1, which walks `first` and `second` (in the edges' order)
+// both record, each row's span drawn where it is free. The first crossing
+// goes into the left slot and the second into the right one, unless the
+// first shows the mark: then the second takes the left slot over and the row,
+// its right slot never filled, draws nothing.
+void fillUncoveredRows(EdgeWalk first, EdgeWalk second, std::int32_t top, std::int32_t end,
+                       Coverage& coverage, std::uint8_t* frame, const SkinSource& skin) {
+    moveEdgeTo(first, top);
+    moveEdgeTo(second, top);
+    for (std::int32_t y = top; y < end; ++y, stepEdge(first), stepEdge(second)) {
+        if (coverage.full[y])
+            continue;
+        const std::int16_t x = wrap16(first.x >> 8);
+        if (x != EmptyMark)
+            fillRowUncovered({x, wrap16(first.s), wrap16(first.t)}, crossingOf(second), y,
+                             frame + y * ScreenWidth, coverage, skin);
+    }
 }
 
 } // namespace
@@ -338,20 +389,29 @@ void rasterizeTriangle(RasterState& raster, std::uint8_t* frame, const SkinSourc
     fillSpans(raster.edges, frame, skin);
 }
 
-void fillUncoveredSpans(EdgeTable& edges, Coverage& coverage, std::uint8_t* frame,
-                        const SkinSource& skin) {
-    for (int r = edges.firstRow; r <= edges.lastRow; ++r) {
-        const EdgeRow& row = edges.rows[r];
-        if (row.left.x == EmptyMark || !row.rightFilled || coverage.full[r])
-            continue;
-        fillRowUncovered(row, r, frame + r * ScreenWidth, coverage, skin);
-    }
-}
-
 void rasterizeUncovered(RasterState& raster, Coverage& coverage, std::uint8_t* frame,
                         const SkinSource& skin) {
-    scanEdges(raster);
-    fillUncoveredSpans(raster.edges, coverage, frame, skin);
+    RasterCorner* slot = raster.corners.slot;
+    slot[3] = slot[0];
+    EdgeWalk walks[3];
+    int count = 0;
+    for (int k = 0; k < 3; ++k)
+        count += startEdge(slot[k], slot[k + 1], walks[count]) ? 1 : 0;
+    if (count < 2)
+        return;
+    // A row draws only where two walks record it, and no row is recorded by
+    // all three: each edge walks the shorter way round the 16-bit rows from
+    // one corner to the other, and of any three points on a circle, the
+    // shorter arcs between them cover each point at most twice. So the rows
+    // that two walks share, pair by pair, are every row that draws, once.
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            const std::int32_t top = std::max(walks[i].first, walks[j].first);
+            const std::int32_t bottom = std::min(walks[i].last, walks[j].last);
+            if (top <= bottom)
+                fillUncoveredRows(walks[i], walks[j], top, bottom + 1, coverage, frame, skin);
+        }
+    }
 }
 
 } // namespace tervok

@@ -54,6 +54,10 @@ struct SkinSource {
     std::int32_t width;
 };
 
+// A span's step of s or t a pixel: the 16-bit difference across the span
+// over its width (at least 1), truncated toward zero, wrapped to 16 bits.
+std::int16_t spanStep(std::int16_t difference, std::int16_t width);
+
 // Resets the table, closes the corner loop (slot 3 := slot 0) and walks the
 // edges (0, 1), (1, 2), (2, 3).
 void scanEdges(RasterState& raster);
@@ -65,13 +69,8 @@ void walkEdge(EdgeTable& edges, RasterCorner a, RasterCorner b);
 void fillSpans(EdgeTable& edges, std::uint8_t* frame, const SkinSource& skin);
 // scanEdges, then fillSpans: draws the triangle in corner slots 0..2.
 void rasterizeTriangle(RasterState& raster, std::uint8_t* frame, const SkinSource& skin);
-// fillSpans for a triangle drawn before the ones that will lie over it: only
-// the pixels that coverage does not hold yet, every one with the texel
-// fillSpans gives it; then the spans' pixels are held.
-void fillUncoveredSpans(EdgeTable& edges, Coverage& coverage, std::uint8_t* frame,
-                        const SkinSource& skin);
 // Whether the triangle in corner slots 0..2 can reach only pixels that
-// coverage holds: fillUncoveredSpans would change nothing, and its edges need
+// coverage holds: rasterizeUncovered would change nothing, and its edges need
 // no walk. Each edge's walk records the rows below its upper corner down to
 // its lower one, each crossed between the two corners' columns, unless the
 // 16-bit difference of their rows or columns wraps, when it may reach any row
@@ -90,7 +89,10 @@ inline bool triangleHidden(const RasterCorners& corners, const Coverage& coverag
     const std::int32_t first = std::max(left, 0), last = std::min(right, ScreenWidth - 1);
     return firstRow > lastRow || first > last || blockDrawn(coverage, firstRow, lastRow, first, last);
 }
-// scanEdges, then fillUncoveredSpans.
+// The triangle in corner slots 0..2 drawn before the ones that will lie over
+// it: only the pixels that coverage does not hold yet, every one with the
+// texel rasterizeTriangle gives it; then the spans' pixels are held. Its
+// rows are walked as scanEdges walks them, without the edge table.
 void rasterizeUncovered(RasterState& raster, Coverage& coverage, std::uint8_t* frame,
                         const SkinSource& skin);
 

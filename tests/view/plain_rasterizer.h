@@ -4,6 +4,7 @@
 // its upper corner row by row. The program's rasterizer skips work this one
 // does and must still set every pixel and edge slot alike.
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -13,6 +14,7 @@ namespace tervok::testing::plain {
 
 struct PlainEdges {
     EdgeRow rows[200];
+    int crossings[200] = {}; // how many edges recorded each row, dropped ones too
 };
 
 inline std::int16_t w16(std::int32_t v) {
@@ -42,6 +44,7 @@ inline void walkEdge(PlainEdges& edges, RasterCorner a, RasterCorner b) {
         if (row > 199)
             break;
         EdgeRow& r = edges.rows[row];
+        ++edges.crossings[row];
         const EdgeSlot crossing{w16(x >> 8), w16(s), w16(t)};
         if (r.left.x == EmptyMark) {
             r.left = crossing;
@@ -55,6 +58,7 @@ inline void walkEdge(PlainEdges& edges, RasterCorner a, RasterCorner b) {
 inline void scanEdges(PlainEdges& edges, RasterCorners& corners) {
     for (EdgeRow& row : edges.rows)
         row = EdgeRow{}; // all six values at the mark
+    std::fill(edges.crossings, edges.crossings + 200, 0);
     corners.slot[3] = corners.slot[0];
     walkEdge(edges, corners.slot[0], corners.slot[1]);
     walkEdge(edges, corners.slot[1], corners.slot[2]);

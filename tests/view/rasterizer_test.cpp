@@ -290,6 +290,45 @@ TEST(RasterizeTriangle, ReadsBeyondTheSkinSeeTheStoreBytes) {
     EXPECT_EQ(frame.countOther(0xEE), 1);
 }
 
+// The span's step: the double-precision quotient truncates exactly as the
+// 16-bit integer division does, for every difference over the narrow widths
+// and, over every width, at and beside its multiples, where a rounding error
+// would show, and at the ends of the range.
+TEST(SpanStep, TruncatesTowardZeroAsTheIntegerDivisionDoes) {
+    auto integer = [](int difference, int width) {
+        return static_cast<std::int16_t>(difference / width);
+    };
+    int wrong = 0, checked = 0;
+    auto check = [&](int difference, int width) {
+        if (difference < -32768 || difference > 32767)
+            return;
+        ++checked;
+        if (spanStep(static_cast<std::int16_t>(difference), static_cast<std::int16_t>(width)) !=
+            integer(difference, width)) {
+            if (++wrong <= 5)
+                ADD_FAILURE() << difference << " / " << width;
+        }
+    };
+    for (int width = 1; width <= 64; ++width) {
+        for (int difference = -32768; difference <= 32767; ++difference)
+            check(difference, width);
+    }
+    for (int width = 1; width <= 32767; ++width) {
+        for (int multiple : {1, 2, 3, 7, 255, 32767}) {
+            for (int beside : {-1, 0, 1}) {
+                check(multiple * width + beside, width);
+                check(-(multiple * width + beside), width);
+            }
+        }
+        for (int end : {-32768, -32767, 32767})
+            check(end, width);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 4000000);
+    EXPECT_EQ(spanStep(-32768, 1), -32768);
+    EXPECT_EQ(spanStep(-7, 2), -3); // toward zero, not down
+}
+
 // The fast rasterizer against the plain reading, triangle after triangle on
 // one RasterState, so that the rows one triangle leaves behind must not leak
 // into the next.
@@ -333,6 +372,9 @@ TEST(RasterizeTriangle, MatchesThePlainReadingOnRandomTriangles) {
         scanEdges(fast);
         testing::plain::scanEdges(plainEdges, corners);
         for (int r = 0; r < 200; ++r) {
+            // The drawing without the table counts on it: each edge records
+            // the shorter way round the 16-bit rows, so no row gets three.
+            ASSERT_LE(plainEdges.crossings[r], 2) << "triangle " << n << " row " << r;
             const EdgeRow& a = fast.edges.rows[r];
             const EdgeRow& b = plainEdges.rows[r];
             ASSERT_TRUE(a.left.x == b.left.x && a.left.s == b.left.s && a.left.t == b.left.t &&
@@ -349,9 +391,10 @@ TEST(RasterizeTriangle, MatchesThePlainReadingOnRandomTriangles) {
 
 // Wide, wrapped triangles as far views bring them: corners thousands of
 // pixels outside the frame, widths and skin differences that wrap at 16
-// bits, steps of 0 and of a texel or so a pixel. Drawn last to first with
-// the coverage, every frame is the one the plain reading paints first to
-// last, and pixels no triangle reaches keep what was under them.
+// bits, steps of 0 and of a texel or so a pixel, edges along the mark's
+// column. Drawn last to first with the coverage, every frame is the one the
+// plain reading paints first to last, and pixels no triangle reaches keep
+// what was under them.
 TEST(RasterizeUncovered, LastToFirstPaintsThePlainFrameOfFirstToLast) {
     SkinStore skin(320, 200);
     std::mt19937 random(20261225);
@@ -375,6 +418,12 @@ TEST(RasterizeUncovered, LastToFirstPaintsThePlainFrameOfFirstToLast) {
             const int reach = reaches[pick(0, 2)], skinReach = skinReaches[pick(0, 2)];
             for (int k = 0; k < 3; ++k)
                 t.slot[k] = corner(reach, skinReach);
+            // Two corners in the mark's column make an edge whose every
+            // crossing shows the mark, which a later crossing takes over.
+            if (pick(0, 3) == 0) {
+                const int k = pick(0, 2);
+                t.slot[k].x = t.slot[(k + 1) % 3].x = EmptyMark;
+            }
         }
         GuardedFrame plainFrame, fastFrame;
         for (int i = 0; i < 64000; i += 7)
