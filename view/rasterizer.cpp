@@ -1,6 +1,7 @@
 #include "view/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -122,6 +123,12 @@ void walkTexelBlocks(std::uint8_t* out, int count, std::uint32_t p, std::uint32_
 // halves, common in far views, shows one texel throughout.
 inline void fillTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
                        const SkinSource& skin) {
+    // Most spans of far views are a few pixels, for which the plain walk
+    // costs least.
+    if (count < 8) {
+        walkTexels(out, count, p, d, skin);
+        return;
+    }
     if (d == 0) {
         // A few pixels cost less by hand than a call.
         const std::uint8_t texel = texelAt(p, skin);
@@ -200,6 +207,34 @@ void fillRow(const EdgeRow& row, std::uint8_t* out, const SkinSource& skin) {
     fillTexels(out + span.l, span.r - span.l + 1, span.p, span.d, skin);
 }
 
+// fillRowUncovered for a span whose columns first..last lie in one coverage
+// word: the runs of free pixels found by their bits.
+inline void fillWordUncovered(std::uint64_t& word, int first, int last, const SpanEnds& ends,
+                              std::uint8_t* out, Coverage& coverage, int y,
+                              const SkinSource& skin) {
+    const int base = first & ~63;
+    const std::uint64_t bits = columnBits(first >> 6, first, last);
+    std::uint64_t free = bits & ~word;
+    if (free == 0)
+        return;
+    const Span span = clippedSpan(ends);
+    if (free == bits) {
+        fillTexels(out + first, last - first + 1, span.p, span.d, skin);
+    } else {
+        do {
+            const int start = std::countr_zero(free);
+            const int count = std::countr_one(free >> start);
+            const int x = base + start;
+            fillTexels(out + x, count, span.p + static_cast<std::uint32_t>(x - first) * span.d,
+                       span.d, skin);
+            free &= ~(((std::uint64_t{2} << (count - 1)) - 1) << start);
+        } while (free != 0);
+    }
+    word |= bits;
+    if (word == coverage_bits::All)
+        noteRowFull(coverage, y);
+}
+
 // The span's pixels that no later triangle has drawn, each run of them from
 // the coordinate word its first pixel has in the whole span; then the whole
 // span is drawn. A span that finds every pixel drawn costs no division. The
@@ -211,18 +246,10 @@ void fillRowUncovered(EdgeSlot left, EdgeSlot right, int y, std::uint8_t* out,
         return;
     std::uint64_t* drawn = coverage.rows[y];
     const int first = std::max(ends.l, 0), last = std::min(ends.r, LastColumn);
-    // Most spans lie within one word of the row: all of it free, or none.
+    // Most spans lie within one word of the row.
     if (first >> 6 == last >> 6) {
-        std::uint64_t& word = drawn[first >> 6];
-        const std::uint64_t bits = columnBits(first >> 6, first, last);
-        if ((word & bits) == bits)
-            return;
-        if ((word & bits) == 0) {
-            const Span span = clippedSpan(ends);
-            fillTexels(out + first, last - first + 1, span.p, span.d, skin);
-            markDrawn(coverage, y, first, last);
-            return;
-        }
+        fillWordUncovered(drawn[first >> 6], first, last, ends, out, coverage, y, skin);
+        return;
     }
     int x = nextFree(drawn, first, last);
     if (x > last)
