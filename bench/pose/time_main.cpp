@@ -1,0 +1,64 @@
+// tervok-pose-time MODEL DEPTH ANGLE_X ANGLE_Y [ROUNDS] [--wireframe]: a
+// pose the keys reach timed in turn with the start view, pass by pass as the
+// benchmarks time them (the pass and the turn of its frame into window
+// pixels), so that both see the same clock speed. Each round takes 2,000
+// passes of each; the figures are the least of the rounds' medians (default
+// six rounds), which a busy machine disturbs least. Prints the pose's and
+// the start view's microseconds and their ratio.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/interaction_loop.h"
+#include "bench/bench_support.h"
+
+namespace {
+
+constexpr int PassesPerRound = 2000;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tervok;
+    using namespace tervok::bench;
+    if (argc < 5) {
+        std::fputs("Usage: tervok-pose-time MODEL DEPTH ANGLE_X ANGLE_Y [ROUNDS] [--wireframe]\n",
+                   stderr);
+        return 2;
+    }
+    const bool wireframe = argc > 6 && std::strcmp(argv[6], "--wireframe") == 0;
+    const Pose pose{wireframe, static_cast<std::int16_t>(std::atoi(argv[2])),
+                    static_cast<std::int16_t>(std::atoi(argv[3])),
+                    static_cast<std::int16_t>(std::atoi(argv[4]))};
+    const Pose start{wireframe};
+    const int rounds = std::max(argc > 5 ? std::atoi(argv[5]) : 6, 1);
+    auto program = startProgram({"model", argv[1]});
+    if (!program->started) {
+        std::fprintf(stderr, "%s", program->platform->consoleOutput.c_str());
+        return 1;
+    }
+    FramePixels out;
+    double poseNs = 1e30, startNs = 1e30;
+    std::vector<double> poseTimes(PassesPerRound), startTimes(PassesPerRound);
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < PassesPerRound; ++i) {
+            setPose(*program->state, start);
+            startTimes[static_cast<std::size_t>(i)] = timePass(*program, out);
+            setPose(*program->state, pose);
+            poseTimes[static_cast<std::size_t>(i)] = timePass(*program, out);
+        }
+        poseNs = std::min(poseNs, median(poseTimes));
+        startNs = std::min(startNs, median(startTimes));
+    }
+    std::printf("pass_us %.1f start_us %.1f ratio %.2f\n", poseNs / 1000, startNs / 1000,
+                poseNs / startNs);
+    return 0;
+}
