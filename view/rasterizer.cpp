@@ -154,19 +154,22 @@ inline void fillTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint3
 }
 
 // A row's span as its two crossings give it, left to right: columns l..r
-// before clipping, w pixels wide.
+// before clipping, w pixels wide, and the s and t of its left and right
+// crossings. Held as plain numbers, which stay in registers.
 struct SpanEnds {
-    EdgeSlot left, right;
-    std::int32_t l, r;
-    std::int16_t w;
+    std::int32_t l, r, w;
+    std::int32_t sLeft, tLeft, sRight, tRight;
 };
 
-// Whether the row with these crossings in its left and right slots draws a
+// Whether the row with crossings a and b in its left and right slots draws a
 // span at all.
-inline bool spanEnds(EdgeSlot left, EdgeSlot right, SpanEnds& ends) {
-    if (left.x > right.x)
-        std::swap(left, right);
-    const std::int32_t l = left.x, r = right.x;
+inline bool spanEnds(EdgeSlot a, EdgeSlot b, SpanEnds& ends) {
+    std::int32_t l = a.x, r = b.x, sLeft = a.s, tLeft = a.t, sRight = b.s, tRight = b.t;
+    if (l > r) {
+        std::swap(l, r);
+        std::swap(sLeft, sRight);
+        std::swap(tLeft, tRight);
+    }
     if (l > LastColumn || r < 0)
         return false;
     // Corners near or behind the eye can wrap the 16-bit width; such a span
@@ -174,7 +177,7 @@ inline bool spanEnds(EdgeSlot left, EdgeSlot right, SpanEnds& ends) {
     const std::int16_t w = wrap16(r - l + 1);
     if (w <= 0)
         return false;
-    ends = {left, right, l, r, w};
+    ends = {l, r, w, sLeft, tLeft, sRight, tRight};
     return true;
 }
 
@@ -186,12 +189,11 @@ struct Span {
 };
 
 inline Span clippedSpan(const SpanEnds& ends) {
-    const EdgeSlot& left = ends.left;
-    const EdgeSlot& right = ends.right;
     const std::int32_t cut = ends.l < 0 ? -ends.l : 0;
-    const std::int16_t ds = spanStep(wrap16(right.s - left.s + 1), ends.w);
-    const std::int16_t dt = spanStep(wrap16(right.t - left.t + 1), ends.w);
-    std::uint32_t p = std::uint32_t(std::uint16_t(left.t)) << 16 | std::uint16_t(left.s);
+    const auto w = static_cast<std::int16_t>(ends.w);
+    const std::int16_t ds = spanStep(wrap16(ends.sRight - ends.sLeft + 1), w);
+    const std::int16_t dt = spanStep(wrap16(ends.tRight - ends.tLeft + 1), w);
+    std::uint32_t p = std::uint32_t(std::uint16_t(ends.tLeft)) << 16 | std::uint16_t(ends.sLeft);
     const std::uint32_t d = std::uint32_t(std::uint16_t(dt)) << 16 | std::uint16_t(ds);
     // Pixels cut off at the left still advance the texture, so it stays
     // attached to the triangle.
