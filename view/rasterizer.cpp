@@ -88,31 +88,50 @@ void walkTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
 
 #endif
 
+// The largest step a pixel, in 1/128 texel, of spans taken eight pixels at a
+// time: far views bring long spans stepping by 5 to 8, most of whose blocks
+// of eight, or of four, show one texel (beyond that few do).
+constexpr int BlockStep = 8;
+
 // Whether a span's texels change seldom enough to be taken eight pixels at
 // a time: s moves by ds a pixel, and t by dt, plus 1 where ds is negative
 // (the carry out of s that comes at every pixel while s does not wrap).
 bool smallSteps(std::uint32_t d) {
     const int ds = static_cast<std::int16_t>(d & 0xFFFFu);
     const int dt = static_cast<std::int16_t>(d >> 16) + (ds < 0 ? 1 : 0);
-    return ds >= -4 && ds <= 4 && dt >= -4 && dt <= 4;
+    return ds >= -BlockStep && ds <= BlockStep && dt >= -BlockStep && dt <= BlockStep;
 }
 
-// The walk for small steps, eight pixels at a time. Over eight pixels s and
-// t each move by less than one texel, so each crosses at most one texel
-// boundary (the wrap of s at 512 texels is one, and where s does not wrap,
-// t's carries come at every pixel or at none), and one it crossed would show
-// in the texel at the eighth pixel. Where the first and the eighth pixel's
-// texel column and row are the same, all eight show one texel.
+// The walk for small steps, eight pixels at a time. From one pixel to the
+// next s moves by ds and t by dt, or by one more or less at the pixel where
+// s wraps and its carry into t comes or fails to come: each moves one way
+// only, and over eight pixels by at most 7 × (BlockStep + 1), far less than
+// the whole round of 512 texels. So where the first and the eighth pixel's
+// texel column and row are the same, every pixel between shows that texel;
+// the same holds for four. A block whose texel changes is taken as two
+// halves of four.
+static_assert(7 * (BlockStep + 1) < 511 * 128);
+constexpr std::uint32_t WholeTexels = 0xFF80FF80u;
+
+void walkTexelHalfBlock(std::uint8_t* out, std::uint32_t p, std::uint32_t d,
+                        const SkinSource& skin) {
+    if (((p ^ (p + 3 * d)) & WholeTexels) == 0) {
+        std::memset(out, texelAt(p, skin), 4);
+    } else {
+        walkTexels(out, 4, p, d, skin);
+    }
+}
+
 void walkTexelBlocks(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
                      const SkinSource& skin) {
-    constexpr std::uint32_t WholeTexels = 0xFF80FF80u;
     const std::uint32_t toEighth = 7 * d, toNext = 8 * d;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         if (((p ^ (p + toEighth)) & WholeTexels) == 0) {
             std::memset(out + i, texelAt(p, skin), 8);
         } else {
-            walkTexels(out + i, 8, p, d, skin);
+            walkTexelHalfBlock(out + i, p, d, skin);
+            walkTexelHalfBlock(out + i + 4, p + 4 * d, d, skin);
         }
         p += toNext;
     }
