@@ -1,6 +1,7 @@
 #include "view/rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -21,16 +22,40 @@ std::int16_t wrap16(std::int32_t v) {
     return static_cast<std::int16_t>(v);
 }
 
+// The widths whose quotients come from a table: the spans of nearly every
+// view, far ones above all, where the rows would otherwise wait on divisions.
+constexpr int TabledWidths = 1024;
+static_assert(TabledWidths <= 1 << 10, "the reciprocals are exact for widths up to 2^10");
+
+// For each width w from 2 on, M = ceil(2^32 / w) = (2^32 + e) / w with
+// 0 <= e < w. For a size n up to 2^15, n × M / 2^32 is n/w plus
+// n × e / (w × 2^32), and n × e < 2^15 × 2^10 < 2^32: the excess is below
+// 1/w, while n/w falls short of the next whole number by at least 1/w. So
+// the upper 32 bits of n × M are floor(n / w) exactly.
+constexpr std::array<std::uint32_t, TabledWidths + 1> Reciprocals = [] {
+    std::array<std::uint32_t, TabledWidths + 1> table{};
+    for (std::uint64_t w = 2; w <= TabledWidths; ++w)
+        table[w] = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + w - 1) / w);
+    return table;
+}();
+
 } // namespace
 
-// Taken in double precision, which is exact here and, unlike the integer
-// division, does not hold up the rows after it: the quotient of two integers
-// below 2^16 in size is either whole, which a double holds exactly, or at
-// least 1/width from every whole number, far more than the division's
-// rounding error of one part in 2^53, so truncating the double truncates the
-// quotient. Its size is at most 32768, which wraps as the integer one does.
+// Widths past the table's are divided in double precision, also exact: the
+// quotient of two integers below 2^16 in size is either whole, which a double
+// holds exactly, or at least 1/width from every whole number, far more than
+// the division's rounding error of one part in 2^53, so truncating the double
+// truncates the quotient. Its size is at most 32768, which wraps as the
+// integer one does.
 std::int16_t spanStep(std::int16_t difference, std::int16_t width) {
-    return wrap16(static_cast<std::int32_t>(double(difference) / double(width)));
+    if (width > TabledWidths)
+        return wrap16(static_cast<std::int32_t>(double(difference) / double(width)));
+    if (width == 1)
+        return difference;
+    const std::uint32_t size = static_cast<std::uint32_t>(difference < 0 ? -difference : difference);
+    const auto quotient = static_cast<std::int32_t>(
+        (std::uint64_t{size} * Reciprocals[static_cast<std::size_t>(width)]) >> 32);
+    return wrap16(difference < 0 ? -quotient : quotient);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -290,8 +291,9 @@ TEST(RasterizeTriangle, ReadsBeyondTheSkinSeeTheStoreBytes) {
     EXPECT_EQ(frame.countOther(0xEE), 1);
 }
 
-// The span's step: the double-precision quotient truncates exactly as the
-// 16-bit integer division does, for every difference over the narrow widths
+// The span's step, from a table of reciprocals or in double precision,
+// truncates exactly as the 16-bit integer division does: for every
+// difference over the narrow widths and the widths where the table ends,
 // and, over every width, at and beside its multiples, where a rounding error
 // would show, and at the ends of the range.
 TEST(SpanStep, TruncatesTowardZeroAsTheIntegerDivisionDoes) {
@@ -309,9 +311,11 @@ TEST(SpanStep, TruncatesTowardZeroAsTheIntegerDivisionDoes) {
                 ADD_FAILURE() << difference << " / " << width;
         }
     };
-    for (int width = 1; width <= 64; ++width) {
-        for (int difference = -32768; difference <= 32767; ++difference)
-            check(difference, width);
+    for (const auto& [from, to] : {std::pair{1, 64}, std::pair{1000, 1100}}) {
+        for (int width = from; width <= to; ++width) {
+            for (int difference = -32768; difference <= 32767; ++difference)
+                check(difference, width);
+        }
     }
     for (int width = 1; width <= 32767; ++width) {
         for (int multiple : {1, 2, 3, 7, 255, 32767}) {
