@@ -35,18 +35,22 @@ int drawnPixels(const std::uint8_t* frame) {
     return count;
 }
 
+// As the model is drawn: onto a frame where nothing is drawn yet.
 void benchLargeTriangle(benchmark::State& state) {
     const BenchSkin skin;
     auto raster = std::make_unique<RasterState>();
+    auto coverage = std::make_unique<Coverage>();
     std::vector<std::uint8_t> frame(FrameBytes);
     std::memcpy(raster->corners.slot, LargeTriangle, sizeof LargeTriangle);
-    rasterizeTriangle(*raster, frame.data(), skin.source());
+    clearCoverage(*coverage);
+    rasterizeUncovered(*raster, *coverage, frame.data(), skin.source());
     const int pixels = drawnPixels(frame.data());
     Samples samples(state.max_iterations);
     for (auto _ : state) {
         std::memcpy(raster->corners.slot, LargeTriangle, sizeof LargeTriangle);
+        clearCoverage(*coverage);
         const double t0 = nowNs();
-        rasterizeTriangle(*raster, frame.data(), skin.source());
+        rasterizeUncovered(*raster, *coverage, frame.data(), skin.source());
         const double t1 = nowNs();
         samples.add(t1 - t0);
         state.SetIterationTime((t1 - t0) * 1e-9);
