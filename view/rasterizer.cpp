@@ -34,7 +34,7 @@ static_assert(TabledWidths <= 1 << 10, "the reciprocals are exact for widths up 
 // the upper 32 bits of n × M are floor(n / w) exactly.
 constexpr std::array<std::uint32_t, TabledWidths + 1> Reciprocals = [] {
     std::array<std::uint32_t, TabledWidths + 1> table{};
-    for (std::uint64_t w = 2; w <= TabledWidths; ++w)
+    for (std::size_t w = 2; w <= TabledWidths; ++w)
         table[w] = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + w - 1) / w);
     return table;
 }();
