@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "app/interaction_loop.h"
@@ -102,6 +104,25 @@ void setPose(ProgramState& state, const Pose& pose) {
     state.pipeline.view.depth = pose.depth;
     state.pipeline.view.angles[0] = pose.angleX;
     state.pipeline.view.angles[1] = pose.angleY;
+}
+
+std::optional<PoseTool> startPoseTool(int argc, char** argv, const char* usage, int count) {
+    if (argc < 5) {
+        std::fprintf(stderr, "Usage: %s\n", usage);
+        return std::nullopt;
+    }
+    PoseTool tool;
+    tool.pose = {argc > 6 && std::strcmp(argv[6], "--wireframe") == 0,
+                 static_cast<std::int16_t>(std::atoi(argv[2])),
+                 static_cast<std::int16_t>(std::atoi(argv[3])),
+                 static_cast<std::int16_t>(std::atoi(argv[4]))};
+    tool.count = argc > 5 ? std::atoi(argv[5]) : count;
+    tool.program = startProgram({"model", argv[1]});
+    if (!tool.program->started) {
+        std::fprintf(stderr, "%s", tool.program->platform->consoleOutput.c_str());
+        return std::nullopt;
+    }
+    return tool;
 }
 
 double timePass(RunningProgram& program, FramePixels& out) {

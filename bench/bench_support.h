@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,17 @@ struct Pose {
     std::int16_t angleX = 360, angleY = 360;
 };
 void setPose(ProgramState& state, const Pose& pose);
+// A pose tool's arguments, MODEL DEPTH ANGLE_X ANGLE_Y [COUNT] [--wireframe]:
+// the pose, COUNT (or `count` where it is not given) and the model started.
+// Where there are too few arguments or the model does not start, says why on
+// standard error (the usage line, or the program's own lines) and gives back
+// nothing.
+struct PoseTool {
+    Pose pose;
+    int count = 0;
+    std::unique_ptr<RunningProgram> program;
+};
+std::optional<PoseTool> startPoseTool(int argc, char** argv, const char* usage, int count);
 // One pass in the program's present pose, then the conversion of its frame
 // into window pixels, as the pass benchmarks time it; in nanoseconds.
 double timePass(RunningProgram& program, FramePixels& out);

@@ -7,9 +7,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 #include "app/interaction_loop.h"
 #include "bench/bench_support.h"
@@ -17,22 +14,13 @@
 int main(int argc, char** argv) {
     using namespace tervok;
     using namespace tervok::bench;
-    if (argc < 5) {
-        std::fputs("Usage: tervok-pose-pass MODEL DEPTH ANGLE_X ANGLE_Y [PASSES] [--wireframe]\n",
-                   stderr);
-        return 2;
-    }
-    const bool wireframe = argc > 6 && std::strcmp(argv[6], "--wireframe") == 0;
-    const Pose pose{wireframe, static_cast<std::int16_t>(std::atoi(argv[2])),
-                    static_cast<std::int16_t>(std::atoi(argv[3])),
-                    static_cast<std::int16_t>(std::atoi(argv[4]))};
-    const int passes = argc > 5 ? std::atoi(argv[5]) : 1;
-    auto program = startProgram({"model", argv[1]});
-    if (!program->started) {
-        std::fprintf(stderr, "%s", program->platform->consoleOutput.c_str());
-        return 1;
-    }
-    setPose(*program->state, pose);
+    auto tool = startPoseTool(argc, argv,
+                              "tervok-pose-pass MODEL DEPTH ANGLE_X ANGLE_Y [PASSES] [--wireframe]", 1);
+    if (!tool)
+        return argc < 5 ? 2 : 1;
+    const auto& program = tool->program;
+    const int passes = tool->count;
+    setPose(*program->state, tool->pose);
     for (int i = 0; i < passes; ++i) {
         runPass(*program->state, *program->platform);
     }

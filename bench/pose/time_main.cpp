@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "app/interaction_loop.h"
@@ -29,22 +27,14 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     using namespace tervok;
     using namespace tervok::bench;
-    if (argc < 5) {
-        std::fputs("Usage: tervok-pose-time MODEL DEPTH ANGLE_X ANGLE_Y [ROUNDS] [--wireframe]\n",
-                   stderr);
-        return 2;
-    }
-    const bool wireframe = argc > 6 && std::strcmp(argv[6], "--wireframe") == 0;
-    const Pose pose{wireframe, static_cast<std::int16_t>(std::atoi(argv[2])),
-                    static_cast<std::int16_t>(std::atoi(argv[3])),
-                    static_cast<std::int16_t>(std::atoi(argv[4]))};
-    const Pose start{wireframe};
-    const int rounds = std::max(argc > 5 ? std::atoi(argv[5]) : 6, 1);
-    auto program = startProgram({"model", argv[1]});
-    if (!program->started) {
-        std::fprintf(stderr, "%s", program->platform->consoleOutput.c_str());
-        return 1;
-    }
+    auto tool = startPoseTool(argc, argv,
+                              "tervok-pose-time MODEL DEPTH ANGLE_X ANGLE_Y [ROUNDS] [--wireframe]", 6);
+    if (!tool)
+        return argc < 5 ? 2 : 1;
+    const auto& program = tool->program;
+    const Pose pose = tool->pose;
+    const Pose start{pose.wireframe};
+    const int rounds = std::max(tool->count, 1);
     FramePixels out;
     double poseNs = 1e30, startNs = 1e30;
     std::vector<double> poseTimes(PassesPerRound), startTimes(PassesPerRound);
