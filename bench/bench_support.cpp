@@ -106,23 +106,24 @@ void setPose(ProgramState& state, const Pose& pose) {
     state.pipeline.view.angles[1] = pose.angleY;
 }
 
-std::optional<PoseTool> startPoseTool(int argc, char** argv, const char* usage, int count) {
+int runPoseTool(int argc, char** argv, const char* usage, int defaultCount,
+                const std::function<int(PoseTool&)>& work) {
     if (argc < 5) {
         std::fprintf(stderr, "Usage: %s\n", usage);
-        return std::nullopt;
+        return 2;
     }
     PoseTool tool;
     tool.pose = {argc > 6 && std::strcmp(argv[6], "--wireframe") == 0,
                  static_cast<std::int16_t>(std::atoi(argv[2])),
                  static_cast<std::int16_t>(std::atoi(argv[3])),
                  static_cast<std::int16_t>(std::atoi(argv[4]))};
-    tool.count = argc > 5 ? std::atoi(argv[5]) : count;
+    tool.count = argc > 5 ? std::atoi(argv[5]) : defaultCount;
     tool.program = startProgram({"model", argv[1]});
     if (!tool.program->started) {
         std::fprintf(stderr, "%s", tool.program->platform->consoleOutput.c_str());
-        return std::nullopt;
+        return 1;
     }
-    return tool;
+    return work(tool);
 }
 
 double timePass(RunningProgram& program, FramePixels& out) {

@@ -4,8 +4,8 @@
 // that keeps every sample so that medians can be reported.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,16 +80,19 @@ struct Pose {
 };
 void setPose(ProgramState& state, const Pose& pose);
 // A pose tool's arguments, MODEL DEPTH ANGLE_X ANGLE_Y [COUNT] [--wireframe]:
-// the pose, COUNT (or `count` where it is not given) and the model started.
-// Where there are too few arguments or the model does not start, says why on
-// standard error (the usage line, or the program's own lines) and gives back
-// nothing.
+// the pose, COUNT (or the tool's default where it is not given) and the
+// model started.
 struct PoseTool {
     Pose pose;
     int count = 0;
     std::unique_ptr<RunningProgram> program;
 };
-std::optional<PoseTool> startPoseTool(int argc, char** argv, const char* usage, int count);
+// Runs a pose tool's `work` on its arguments and gives its exit status.
+// Where there are too few arguments (status 2) or the model does not start
+// (status 1), says why on standard error, the usage line or the program's
+// own lines, and does no work.
+int runPoseTool(int argc, char** argv, const char* usage, int defaultCount,
+                const std::function<int(PoseTool&)>& work);
 // One pass in the program's present pose, then the conversion of its frame
 // into window pixels, as the pass benchmarks time it; in nanoseconds.
 double timePass(RunningProgram& program, FramePixels& out);

@@ -283,7 +283,7 @@ inline void fillWordUncovered(std::uint64_t& word, int first, int last, const Sp
 
 // The span's pixels that no later triangle has drawn, each run of them from
 // the coordinate word its first pixel has in the whole span; then the whole
-// span is drawn. A span that finds every pixel drawn costs no division. The
+// span is drawn. A span that finds every pixel drawn has no step worked out. The
 // row's crossings come as its left and right slots hold them.
 void fillRowUncovered(EdgeSlot left, EdgeSlot right, int y, std::uint8_t* out,
                       Coverage& coverage, const SkinSource& skin) {

@@ -11,25 +11,29 @@
 #include "app/interaction_loop.h"
 #include "bench/bench_support.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int runPasses(tervok::bench::PoseTool& tool) {
     using namespace tervok;
-    using namespace tervok::bench;
-    auto tool = startPoseTool(argc, argv,
-                              "tervok-pose-pass MODEL DEPTH ANGLE_X ANGLE_Y [PASSES] [--wireframe]", 1);
-    if (!tool)
-        return argc < 5 ? 2 : 1;
-    const auto& program = tool->program;
-    const int passes = tool->count;
-    setPose(*program->state, tool->pose);
-    for (int i = 0; i < passes; ++i) {
-        runPass(*program->state, *program->platform);
+    bench::RunningProgram& program = *tool.program;
+    bench::setPose(*program.state, tool.pose);
+    for (int i = 0; i < tool.count; ++i) {
+        runPass(*program.state, *program.platform);
     }
 
     // FNV-1a over the 64,000 bytes of the frame.
     std::uint64_t hash = 0xcbf29ce484222325u;
     for (int i = 0; i < FrameBytes; ++i) {
-        hash = (hash ^ program->platform->lastFrame[i]) * 0x100000001b3u;
+        hash = (hash ^ program.platform->lastFrame[i]) * 0x100000001b3u;
     }
     std::printf("%016llx\n", static_cast<unsigned long long>(hash));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tervok::bench::runPoseTool(
+        argc, argv, "tervok-pose-pass MODEL DEPTH ANGLE_X ANGLE_Y [PASSES] [--wireframe]", 1,
+        runPasses);
 }

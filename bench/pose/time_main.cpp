@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/interaction_loop.h"
 #include "bench/bench_support.h"
 
 namespace {
@@ -22,28 +21,20 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    using namespace tervok;
+int timePoseAndStart(tervok::bench::PoseTool& tool) {
     using namespace tervok::bench;
-    auto tool = startPoseTool(argc, argv,
-                              "tervok-pose-time MODEL DEPTH ANGLE_X ANGLE_Y [ROUNDS] [--wireframe]", 6);
-    if (!tool)
-        return argc < 5 ? 2 : 1;
-    const auto& program = tool->program;
-    const Pose pose = tool->pose;
-    const Pose start{pose.wireframe};
-    const int rounds = std::max(tool->count, 1);
+    RunningProgram& program = *tool.program;
+    const Pose start{tool.pose.wireframe};
+    const int rounds = std::max(tool.count, 1);
     FramePixels out;
     double poseNs = 1e30, startNs = 1e30;
     std::vector<double> poseTimes(PassesPerRound), startTimes(PassesPerRound);
     for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < PassesPerRound; ++i) {
-            setPose(*program->state, start);
-            startTimes[static_cast<std::size_t>(i)] = timePass(*program, out);
-            setPose(*program->state, pose);
-            poseTimes[static_cast<std::size_t>(i)] = timePass(*program, out);
+            setPose(*program.state, start);
+            startTimes[static_cast<std::size_t>(i)] = timePass(program, out);
+            setPose(*program.state, tool.pose);
+            poseTimes[static_cast<std::size_t>(i)] = timePass(program, out);
         }
         poseNs = std::min(poseNs, median(poseTimes));
         startNs = std::min(startNs, median(startTimes));
@@ -51,4 +42,12 @@ int main(int argc, char** argv) {
     std::printf("pass_us %.1f start_us %.1f ratio %.2f\n", poseNs / 1000, startNs / 1000,
                 poseNs / startNs);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tervok::bench::runPoseTool(
+        argc, argv, "tervok-pose-time MODEL DEPTH ANGLE_X ANGLE_Y [ROUNDS] [--wireframe]", 6,
+        timePoseAndStart);
 }
