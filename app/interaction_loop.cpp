@@ -138,17 +138,23 @@ bool save(ProgramState& state, Platform& platform) {
     return true;
 }
 
-// The save question on S. Gives whether a close request came while the
-// question waited: it is answered with Escape's test, which comes next.
-bool saveQuestion(ProgramState& state, Platform& platform) {
+// How the save question on S went: whether it was asked, and whether a
+// close request came while it waited (answered with Escape's test, which
+// comes next).
+struct Question {
+    bool asked;
+    bool closeWaiting;
+};
+
+Question saveQuestion(ProgramState& state, Platform& platform) {
     if (!keyIs(platform, Scan::S)) {
-        return false;
+        return {false, false};
     }
     const Answer answer = promptSave(state, platform);
     if (answer == Answer::Yes) {
         save(state, platform);
     }
-    return answer == Answer::Close;
+    return {true, answer == Answer::Close};
 }
 
 // A close request. With nothing unsaved the program ends at once; else it
@@ -176,11 +182,31 @@ void spin(ProgramState& state) {
     drawSpinMarker(state.buffers.backBuffer);
 }
 
+// What the passes keep from one to the next, but for the model and its
+// file, which only a commit, an undo or the save question change (an undo
+// only with the latch's change). Everything else a pass works out afresh.
+struct KeptState {
+    MouseState mouse;
+    PaintState paint;
+    ViewState view;
+    LineState line;
+    TextState text;
+    LoopState loop;
+    friend bool operator==(const KeptState&, const KeptState&) = default;
+};
+
+KeptState keptState(const ProgramState& state) {
+    return {state.mouse, state.paint, state.pipeline.view, state.pipeline.line, state.text,
+            state.loop};
+}
+
 } // namespace
 
 bool runPass(ProgramState& state, Platform& platform) {
     FrameBuffers& buffers = state.buffers;
     std::uint8_t* frame = buffers.backBuffer;
+    const KeptState before = keptState(state);
+    bool modelTouched = false; // a commit, or a question that may have saved
 
     clearFrame(buffers);
     pollMouse(state.mouse, platform);
@@ -191,18 +217,23 @@ bool runPass(ProgramState& state, Platform& platform) {
     if (paintStroke(state.paint, state.mouse, state.pipeline.line, buffers, state.model)) {
         // The snapshot holds the skin as it was before this stroke.
         noteSkinStep(state, platform, skinDiffersFromFrame(state.model, buffers.undoBuffer));
+        modelTouched = true;
     }
     drawSkinVertexDots(frame, state.model);
     toggleKeys(state, platform);
     viewKeys(state.pipeline.view, platform);
     drawModel(state);
-    const bool closeWaiting = saveQuestion(state, platform);
+    const Question question = saveQuestion(state, platform);
+    modelTouched = modelTouched || question.asked;
     // Escape, and the requests to end that the window and the system make.
     if (keyIs(platform, Scan::Escape) || platform.endRequested()) {
         return false;
     }
-    if ((closeWaiting || platform.quitRequested()) && !staysOpenAfterClose(state, platform)) {
-        return false;
+    if (question.closeWaiting || platform.quitRequested()) {
+        if (!staysOpenAfterClose(state, platform)) {
+            return false;
+        }
+        modelTouched = true;
     }
     drawColourBar(frame, state.paint.selectedColour);
     drawCursor(frame, state.mouse);
@@ -214,6 +245,13 @@ bool runPass(ProgramState& state, Platform& platform) {
         state.loop.keyLatch = 0;
     }
     platform.presentFrame(frame);
+    // Each pass is worked out from what the passes keep, the model and the
+    // input alone. One that changed none of the first two would, on the same
+    // input, be run again exactly, frame and all: the platform may wait for
+    // other input instead.
+    if (!modelTouched && keptState(state) == before) {
+        platform.restUntilInput();
+    }
     return true;
 }
 

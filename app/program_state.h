@@ -21,6 +21,7 @@ struct LoopState {
     std::int16_t helpVisible = -1;   // +1: the help text on every pass
     std::uint8_t keyLatch = 0;       // 1 once a toggle key acted, until a release
     bool unsavedChanges = false;     // the shown skin differs from the file on disk
+    friend bool operator==(const LoopState&, const LoopState&) = default;
 };
 
 struct ProgramState {

@@ -35,6 +35,13 @@ public:
 
     // Mouse: the device's reading, once per pass.
     virtual MouseReading readMouse() = 0;
+
+    // Called after a pass that changed nothing the passes keep: the next
+    // pass, on the same input, would present the same frame and change
+    // nothing either. A platform may sleep here until its input may differ
+    // (a key, the mouse, a close or an end request) instead of running such
+    // passes; by default the passes go on.
+    virtual void restUntilInput() {}
 };
 
 } // namespace tervok

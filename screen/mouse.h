@@ -13,6 +13,7 @@ struct MouseState {
     std::int16_t y = 100;
     std::int16_t dx = 0; // x − 160
     std::int16_t dy = 0; // y − 100
+    friend bool operator==(const MouseState&, const MouseState&) = default;
 };
 
 // The screen centre, from which the spin measures the pointer's offset.

@@ -12,6 +12,7 @@ namespace tervok {
 
 struct StrokePoint {
     std::int32_t x, y;
+    friend bool operator==(const StrokePoint&, const StrokePoint&) = default;
 };
 
 struct PaintState {
@@ -19,6 +20,7 @@ struct PaintState {
     std::int16_t strokeActive = 0;
     StrokePoint strokeStart = {0, 0};
     StrokePoint strokeEnd = {0, 0};
+    friend bool operator==(const PaintState&, const PaintState&) = default;
 };
 
 // The colour pick, right after the mouse is polled so that the pass's stroke

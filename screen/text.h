@@ -16,6 +16,7 @@ struct TextState {
     std::uint8_t textColour = 0;
     std::int16_t textX = 0;
     std::int16_t textY = 0;
+    friend bool operator==(const TextState&, const TextState&) = default;
 };
 
 // Draws a zero-terminated text at (textX, textY) into the 320-wide frame.

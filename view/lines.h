@@ -8,6 +8,7 @@ namespace tervok {
 struct LineState {
     std::int32_t lineX0 = 0, lineY0 = 0, lineX1 = 0, lineY1 = 0;
     std::uint8_t lineColour = 0;
+    friend bool operator==(const LineState&, const LineState&) = default;
 };
 
 struct StrokeLine {

@@ -15,6 +15,7 @@ struct ViewState {
     std::int16_t panX = 0;
     std::int16_t panY = -80;
     std::int16_t depth = 1000;
+    friend bool operator==(const ViewState&, const ViewState&) = default;
 };
 
 inline constexpr int SineTableSize = 1800;

@@ -101,10 +101,11 @@ def main():
 
         driver.get("http://127.0.0.1:%d/?test" % server.server_address[1])
         deadline = time.monotonic() + 10
-        while not driver.execute_script("return typeof page !== 'undefined' && page.framesPresented > 70"):
+        while not driver.execute_script("return typeof page !== 'undefined' && page.framesPresented > 0"):
             if time.monotonic() > deadline:
                 sys.exit("the page showed no frames within 10 s")
             time.sleep(0.05)
+        time.sleep(1)  # past the start's own work
         def measured():
             # The CPU over `seconds`, and the passes a second the page ran meanwhile.
             frames0 = driver.execute_script("return page.framesPresented")

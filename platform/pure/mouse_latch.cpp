@@ -15,8 +15,12 @@ void releaseAllButtons(MouseLatch& latch) {
     latch.held = 0;
 }
 
+std::uint16_t buttonsToReport(const MouseLatch& latch) {
+    return static_cast<std::uint16_t>(latch.held | latch.pressedSincePoll);
+}
+
 std::uint16_t pollButtons(MouseLatch& latch) {
-    const auto buttons = static_cast<std::uint16_t>(latch.held | latch.pressedSincePoll);
+    const std::uint16_t buttons = buttonsToReport(latch);
     latch.pressedSincePoll = 0;
     return buttons;
 }

@@ -21,6 +21,8 @@ void releaseButton(MouseLatch& latch, std::uint16_t button);
 // Every button up, as after the focus went to another window: its release
 // would come there. A press since the last poll still reads once.
 void releaseAllButtons(MouseLatch& latch);
+// The buttons as the next poll will report them.
+std::uint16_t buttonsToReport(const MouseLatch& latch);
 // The buttons as the poll reports them; starts the next interval.
 std::uint16_t pollButtons(MouseLatch& latch);
 

@@ -139,6 +139,7 @@ void WebPlatform::putChanges(const std::uint8_t* frame) {
 void WebPlatform::pumpEvents() {
     for (;;) {
         const int count = page::takeEvents(events_, EventCapacity);
+        eventsSincePoll_ = eventsSincePoll_ || count > 0;
         for (int i = 0; i < count; ++i) {
             handleEvent(&events_[i * page::Event::Fields]);
         }
@@ -239,6 +240,8 @@ bool WebPlatform::quitRequested() {
 // ---- Mouse
 
 MouseReading WebPlatform::readMouse() {
+    eventsSincePoll_ = false;
+    passKey_ = keys_.current();
     lastMouse_.buttons = pollButtons(buttons_);
     if (pointerSeen_) {
         const FramePoint point = windowToFrame(fit_, pointerX_, pointerY_);
@@ -246,6 +249,27 @@ MouseReading WebPlatform::readMouse() {
         lastMouse_.y = point.y;
     }
     return lastMouse_;
+}
+
+// ---- Rest
+
+// A pass that changed nothing would be run again as it was on the same input,
+// and the page has nothing to show meanwhile: rather than a timer 70 times a
+// second, the program sleeps until the page has an event. The next pass's
+// input differs already where an event came since the last poll, a byte
+// waits or became current at the pass's end, or a click shorter than a pass
+// read as pressed and reads up now.
+void WebPlatform::restUntilInput() {
+    if (eventsSincePoll_ || keys_.waiting() > 0 || keys_.current() != passKey_ ||
+        buttonsToReport(buttons_) != lastMouse_.buttons) {
+        return;
+    }
+    page::waitForEvent();
+    // The wait ends between two passes, as presentFrame's does.
+    pumpEvents();
+    keys_.advancePass();
+    // The pass that the event brings begins now.
+    clock_.start();
 }
 
 } // namespace tervok

@@ -54,6 +54,9 @@ class WebPlatform final : public Platform {
     bool quitRequested() override;
 
     MouseReading readMouse() override;
+    // Sleeps until the page has an event, unless the next pass's input
+    // already differs from the last one's.
+    void restUntilInput() override;
 
   private:
     // The canvas's pixels, four bytes each, and the frame they show.
@@ -89,6 +92,11 @@ class WebPlatform final : public Platform {
     bool pointerSeen_ = false;
     int pointerX_ = 0, pointerY_ = 0; // stage coordinates
     MouseReading lastMouse_ = {0, 160, 100};
+    // What the pass now running read: an event handled since it polled the
+    // mouse is input it has not seen; its byte from the keyboard held
+    // throughout (bytes arrive only between passes and in the save question).
+    bool eventsSincePoll_ = false;
+    std::uint8_t passKey_ = 0;
 
     int closeRequests_ = 0; // another file given, once for each
     PageClock clock_;

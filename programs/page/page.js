@@ -34,6 +34,7 @@ const testing = new URLSearchParams(location.search).has("test");
   let keyWaiters = [];    // runs waiting for any key
   const held = new Map(); // code of a key down -> the character it showed then
   let passes = 0;         // frames presented
+  let passesBeforeRun = 0; // of them, by the runs before this one
   const known = new WeakMap(); // a file's handle -> its stamp as last read or written
 
   // ---- Keys: each key by its place on the keyboard, as its USB HID usage,
@@ -173,6 +174,7 @@ const testing = new URLSearchParams(location.search).has("test");
     pending = null;
     shownName = "";
     running = true;
+    passesBeforeRun = passes;
     unsaved = false;
     events = [];
     held.clear();
@@ -458,13 +460,16 @@ const testing = new URLSearchParams(location.search).has("test");
 
   if (testing) {
     // What the page's tests look at: the key a key event is to the program,
-    // whether a run is under way and how many frames it presented; and a
-    // file started as dropping it would.
+    // whether a run is under way, how many frames all runs and this one
+    // presented; and a file started as dropping it would.
     window.page = {
       start,
       isRunning: () => running,
       get framesPresented() {
         return passes;
+      },
+      get framesOfRun() {
+        return passes - passesBeforeRun;
       },
       usageOf: (event) => program._tervok_key_usage(usageByCode.get(event.code) || 0,
         symbolOf(event)),

@@ -32,6 +32,7 @@ class TestPlatform : public HeadlessPlatform {
     // Keyboard and mouse.
     bool keyboardInstalled = false;
     long mouseReads = 0;
+    long rests = 0; // passes after which the program would wait for other input
     // Close requests not yet seen by the program, one taken at each look.
     int closeRequests = 0;
 
@@ -112,6 +113,7 @@ class TestPlatform : public HeadlessPlatform {
         }
     }
     bool quitRequested() override { return takeCloseRequest(closeRequests); }
+    void restUntilInput() override { ++rests; }
     MouseReading readMouse() override {
         ++mouseReads;
         if (onReadMouse) {

@@ -79,8 +79,8 @@ class Session:
         wait_for("the program to run on " + name, lambda: self.js(
             "return page.isRunning() && document.title.startsWith('tervok - ' + arguments[0])",
             name))
-        frames = self.js("return page.framesPresented")
-        wait_for("frames", lambda: self.js("return page.framesPresented") > frames + 5)
+        # Its passes stop once nothing changes: the first frame shows it runs.
+        wait_for("frames", lambda: self.js("return page.framesOfRun") > 0)
 
     def wait_ended(self):
         wait_for("the program to end", lambda: not self.js("return page.isRunning()"))
@@ -263,6 +263,18 @@ def test_painting_session(session, replay, sample, downloads):
     session.moment("wireframe")
     session.tap(Keys.F2, 60)  # and back
     session.moment("textured")
+    # With nothing changing the page runs no passes, and a tap whose press and
+    # release both come while it rests turns the model by one step, as a tap
+    # between two passes does.
+    frames = session.js("return page.framesOfRun")
+    time.sleep(0.3)
+    if session.js("return page.framesOfRun") != frames:
+        raise Failure("the page ran passes with nothing changing")
+    session.js("for (const type of ['keydown', 'keyup'])"
+               " window.dispatchEvent(new KeyboardEvent(type, {code: 'ArrowLeft', key: 'ArrowLeft'}))")
+    session.script += ["key 75", "pass", "key 203"]
+    session.settle()
+    session.moment("tapped-at-rest")
     # A window taller than 4:3: the frame keeps its shape, with borders above
     # and below, and the pointer still lands where it should.
     session.driver.set_window_size(640, 900)
