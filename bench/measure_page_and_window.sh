@@ -32,7 +32,7 @@ window_cpu() {
 }
 page_cpu() {
     printf '%s\n' "$page" | awk -v view="$1" '
-        index($0, "CPU page " view ":") == 1 { split($0, parts, ":"); split(parts[2], own, " ");
+        index($0, "CPU " view ":") == 1 { split($0, parts, ":"); split(parts[2], own, " ");
                                                printf "%.2f", own[1] }'
 }
 
@@ -40,7 +40,12 @@ printf '%s\n\n%s\n\n' "$window" "$page"
 printf '| sample, %s s | window (tervok + X server) | page (browser less a still page) | page / window |\n' "$seconds"
 printf '|---|---|---|---|\n'
 for view in idle spinning; do
-    w=$(window_cpu "$view") p=$(page_cpu "$view")
+    w=$(window_cpu "$view") p=$(page_cpu "page $view")
     printf '| %s | %s %% | %s %% | %s |\n' "$view" "$w" "$p" \
         "$(awk -v p="$p" -v w="$w" 'BEGIN { if (w > 0) printf "%.1f×", p / w; else print "-" }')"
 done
+# What the browser alone spends to show 70 such pictures a second, against
+# the spinning window.
+w=$(window_cpu spinning) f=$(page_cpu "canvas floor")
+printf '| spinning: the browser'"'"'s floor (a bare canvas, 70 new pictures a second) | | %s %% | %s |\n' "$f" \
+    "$(awk -v p="$f" -v w="$w" 'BEGIN { if (w > 0) printf "%.1f×", p / w; else print "-" }')"

@@ -3,6 +3,10 @@ system time over wall time of every process of the browser (from
 /proc/PID/stat), in three states one after the other:
 
 - still: the browser on a page that does nothing, what any page costs;
+- canvas floor: a page of nothing but a canvas like the page's, shown as
+  large, that puts a new 160×100 rectangle (about what the spinning model
+  changes) 70 times a second: what this browser spends to show such pictures
+  at all, whatever program makes them;
 - idle: the page running the bundled sample, no input at all;
 - spinning: the pointer right of the centre, the right button held.
 
@@ -25,6 +29,29 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder  # no
 from selenium.webdriver.common.actions.mouse_button import MouseButton  # noqa: E402
 
 STILL_PAGE = "data:text/html,<title>still</title><p>A page that does nothing."
+
+# The canvas as the page has it: opaque, desynchronized, 4:3 as large as fits.
+FLOOR_PAGE = """data:text/html,<title>floor</title>
+<style>html, body {margin: 0; height: 100%; background: black; overflow: hidden}
+canvas {position: absolute; left: 0; top: 0; width: min(100vw, 133.33vh);
+        height: min(75vw, 100vh); image-rendering: pixelated}</style>
+<canvas width="320" height="200"></canvas>
+<script>
+const context = document.querySelector("canvas").getContext("2d",
+  {alpha: false, desynchronized: true});
+const image = new ImageData(160, 100);
+const start = performance.now();
+window.pictures = 0;
+function put() {
+  const n = ++window.pictures;
+  for (let i = 0; i < image.data.length; i += 4) {
+    image.data[i] = n; image.data[i + 1] = 3 * n; image.data[i + 2] = i; image.data[i + 3] = 255;
+  }
+  context.putImageData(image, 80, 50);
+  setTimeout(put, Math.max(0, start + (n + 1) * 1000 / 70 - performance.now()));
+}
+put();
+</script>""".replace("%", "%25").replace("#", "%23")
 
 
 def children_of():
@@ -126,8 +153,18 @@ def main():
         actions.pointer_action.pointer_up(MouseButton.RIGHT)
         actions.perform()
 
+        # Last, so that nothing of it lingers into the page's figures.
+        driver.get(FLOOR_PAGE)
+        time.sleep(1)
+        pictures0, t0 = driver.execute_script("return window.pictures"), time.monotonic()
+        floor = measure(pid, seconds)
+        pictures = (driver.execute_script("return window.pictures") - pictures0) / (
+            time.monotonic() - t0)
+
         print("CPU still page:          %6.2f %% of one core over %.0f s (all the browser's "
               "processes)" % (still, seconds))
+        print("CPU canvas floor:        %6.2f %% of one core, less the still page's "
+              "(%.1f pictures a second)" % (floor - still, pictures))
         print("CPU page idle:           %6.2f %% of one core, less the still page's "
               "(%.1f passes a second)" % (idle - still, passes_idle))
         print("CPU page spinning:       %6.2f %% of one core, less the still page's "
