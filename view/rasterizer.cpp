@@ -60,9 +60,16 @@ std::int16_t spanStep(std::int16_t difference, std::int16_t width) {
 
 namespace {
 
+// The coordinate word of s and t, in 1/128 texel: t in its upper half.
+std::uint32_t coordinateWord(std::int32_t s, std::int32_t t) {
+    return std::uint32_t(std::uint16_t(t)) << 16 | std::uint16_t(s);
+}
+
 // The texel of coordinate word P: s's whole texels are the column, t's the
-// skin row (an unsigned 32-bit product and sum).
-std::uint8_t texelAt(std::uint32_t p, const SkinSource& skin) {
+// skin row (an unsigned 32-bit product and sum). The texel walks take the
+// skin by value: the frame's bytes they write could otherwise be the skin's
+// pointer and width, read again after every store.
+std::uint8_t texelAt(std::uint32_t p, SkinSource skin) {
     const std::uint32_t column = (p & 0xFFFFu) >> 7;
     const std::uint32_t skinRow = p >> 23;
     return skin.pixels[skinRow * static_cast<std::uint32_t>(skin.width) + column];
@@ -72,7 +79,7 @@ std::uint8_t texelAt(std::uint32_t p, const SkinSource& skin) {
 // in its lower half, both in 1/128 texel, and advances by D in a single
 // 32-bit addition, so a carry out of s moves t on by 1/128 texel.
 void walkTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
-                const SkinSource& skin) {
+                SkinSource skin) {
     for (int i = 0; i < count; ++i) {
         out[i] = texelAt(p, skin);
         p += d;
@@ -88,7 +95,7 @@ void walkTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
 // gives the texel's place: column + row × Skinwidth, exact in 32 bits for the
 // 9-bit halves and any width below 32768.
 [[gnu::noinline]] void walkTexelLanes(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
-                    const SkinSource& skin) {
+                    SkinSource skin) {
     const std::uint8_t* pixels = skin.pixels;
     const __m128i firstFour = _mm_setr_epi32(0, static_cast<int>(d), static_cast<int>(2 * d),
                                              static_cast<int>(3 * d));
@@ -139,7 +146,7 @@ static_assert(7 * (BlockStep + 1) < 511 * 128);
 constexpr std::uint32_t WholeTexels = 0xFF80FF80u;
 
 void walkTexelHalfBlock(std::uint8_t* out, std::uint32_t p, std::uint32_t d,
-                        const SkinSource& skin) {
+                        SkinSource skin) {
     if (((p ^ (p + 3 * d)) & WholeTexels) == 0) {
         std::memset(out, texelAt(p, skin), 4);
     } else {
@@ -148,7 +155,7 @@ void walkTexelHalfBlock(std::uint8_t* out, std::uint32_t p, std::uint32_t d,
 }
 
 void walkTexelBlocks(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
-                     const SkinSource& skin) {
+                     SkinSource skin) {
     const std::uint32_t toEighth = 7 * d, toNext = 8 * d;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -166,7 +173,7 @@ void walkTexelBlocks(std::uint8_t* out, int count, std::uint32_t p, std::uint32_
 // A span of `count` pixels from coordinate word P. A step of 0 in both
 // halves, common in far views, shows one texel throughout.
 inline void fillTexels(std::uint8_t* out, int count, std::uint32_t p, std::uint32_t d,
-                       const SkinSource& skin) {
+                       SkinSource skin) {
     // Most spans of far views are a few pixels, for which the plain walk
     // costs least.
     if (count < 8) {
@@ -237,7 +244,7 @@ inline Span clippedSpan(const SpanEnds& ends) {
     const auto w = static_cast<std::int16_t>(ends.w);
     const std::int16_t ds = spanStep(wrap16(ends.sRight - ends.sLeft + 1), w);
     const std::int16_t dt = spanStep(wrap16(ends.tRight - ends.tLeft + 1), w);
-    std::uint32_t p = std::uint32_t(std::uint16_t(ends.tLeft)) << 16 | std::uint16_t(ends.sLeft);
+    std::uint32_t p = coordinateWord(ends.sLeft, ends.tLeft);
     const std::uint32_t d = std::uint32_t(std::uint16_t(dt)) << 16 | std::uint16_t(ds);
     // Pixels cut off at the left still advance the texture, so it stays
     // attached to the triangle.
@@ -291,6 +298,19 @@ void fillRowUncovered(EdgeSlot left, EdgeSlot right, int y, std::uint8_t* out,
     if (!spanEnds(left, right, ends))
         return;
     std::uint64_t* drawn = coverage.rows[y];
+    // Far views bring many spans of one pixel: its texel is the left
+    // crossing's, whatever the step.
+    if (ends.w == 1) {
+        std::uint64_t& word = drawn[ends.l >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (ends.l & 63);
+        if ((word & bit) != 0)
+            return;
+        out[ends.l] = texelAt(coordinateWord(ends.sLeft, ends.tLeft), skin);
+        word |= bit;
+        if (word == coverage_bits::All)
+            noteRowFull(coverage, y);
+        return;
+    }
     const int first = std::max(ends.l, 0), last = std::min(ends.r, LastColumn);
     // Most spans lie within one word of the row.
     if (first >> 6 == last >> 6) {
