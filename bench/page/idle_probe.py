@@ -1,14 +1,14 @@
 """The page's CPU use in headless Chromium, measured from outside: user plus
 system time over wall time of every process of the browser (from
-/proc/PID/stat), in three states one after the other:
+/proc/PID/stat), in four states one after the other:
 
 - still: the browser on a page that does nothing, what any page costs;
+- idle: the page running the bundled sample, no input at all;
+- spinning: the pointer right of the centre, the right button held;
 - canvas floor: a page of nothing but a canvas like the page's, shown as
   large, that puts a new 160×100 rectangle (about what the spinning model
   changes) 70 times a second: what this browser spends to show such pictures
-  at all, whatever program makes them;
-- idle: the page running the bundled sample, no input at all;
-- spinning: the pointer right of the centre, the right button held.
+  at all, whatever program makes them.
 
 The page's figures are printed less the still page's, so that what is left
 is the program's. Used by measure_page_and_window.sh beside the window's.
