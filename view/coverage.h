@@ -115,6 +115,13 @@ inline void noteRowFull(Coverage& coverage, int y) {
     }
 }
 
+// The columns of `bits` in word `word` of frame row y become drawn.
+inline void markWordDrawn(Coverage& coverage, int y, std::uint64_t& word, std::uint64_t bits) {
+    word |= bits;
+    if (word == coverage_bits::All)
+        noteRowFull(coverage, y);
+}
+
 // Columns first..last (0 <= first <= last < 320) of frame row y become drawn.
 inline void markDrawn(Coverage& coverage, int y, int first, int last) {
     std::uint64_t* row = coverage.rows[y];

@@ -283,9 +283,7 @@ inline void fillWordUncovered(std::uint64_t& word, int first, int last, const Sp
             free &= ~(((std::uint64_t{2} << (count - 1)) - 1) << start);
         } while (free != 0);
     }
-    word |= bits;
-    if (word == coverage_bits::All)
-        noteRowFull(coverage, y);
+    markWordDrawn(coverage, y, word, bits);
 }
 
 // The span's pixels that no later triangle has drawn, each run of them from
@@ -306,9 +304,7 @@ void fillRowUncovered(EdgeSlot left, EdgeSlot right, int y, std::uint8_t* out,
         if ((word & bit) != 0)
             return;
         out[ends.l] = texelAt(coordinateWord(ends.sLeft, ends.tLeft), skin);
-        word |= bit;
-        if (word == coverage_bits::All)
-            noteRowFull(coverage, y);
+        markWordDrawn(coverage, y, word, bit);
         return;
     }
     const int first = std::max(ends.l, 0), last = std::min(ends.r, LastColumn);
