@@ -20,12 +20,7 @@ require_tools Xvfb xdotool xwininfo import script
 work=$(mktemp -d "${TMPDIR:-/tmp}/tervok-refusal-XXXXXX")
 xvfb_pid="" tervok_pid=""
 cleanup() {
-  for pid in "$tervok_pid" "$xvfb_pid"; do
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
+  stop_processes "$tervok_pid" "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -32,3 +32,15 @@ start_virtual_display() { # WORKDIR
   DISPLAY=":$(head -n 1 "$1/display")"
   export DISPLAY
 }
+
+# Ends the processes still running of those given (empty ones passed over)
+# and waits for them: a test's cleanup, before its folder goes.
+stop_processes() { # PID...
+  local pid
+  for pid in "$@"; do
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+}
