@@ -6,7 +6,7 @@ require_tools() { # TOOL...
   local tool
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then
-      echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+      echo "SKIPPED: $tool is not installed (scripts/install-deps.sh test installs it)"
       exit 77
     fi
   done
