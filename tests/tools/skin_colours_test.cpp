@@ -64,7 +64,8 @@ TEST(MatchColour, TakesTheNearestColourAndTheLowestIndexOfATie) {
         {10, 10, 10, 1, false},                            // as near to 32 and 223
     };
     for (const Case& c : cases) {
-        const PaletteMatch match = matchColour(c.red, c.green, c.blue, 255, false, programNearest());
+        const PaletteMatch match =
+            matchColour(c.red, c.green, c.blue, 255, false, programNearest());
         EXPECT_EQ(match.index, c.index) << int(c.red) << " " << int(c.green) << " " << int(c.blue);
         EXPECT_EQ(match.exact, c.exact) << int(c.red) << " " << int(c.green) << " " << int(c.blue);
     }
@@ -211,8 +212,10 @@ TEST(ImageToSkinPixels, RepeatedColoursTakeTheMatchOfEachPixelAlone) {
                 const auto& c = colours[static_cast<std::size_t>(pick(0, palette - 1))];
                 const std::array<std::uint8_t, 3> colour = pick(0, 9) == 0 ? colours.back() : c;
                 image.pixels.insert(image.pixels.end(), {colour[0], colour[1], colour[2], 255});
-                skin[i] = static_cast<std::uint8_t>(pick(0, 2) == 0 ? pick(224, 255) : pick(0, 255));
-                expected[i] = plainMatch(colour[0], colour[1], colour[2], skin[i], noFullbright).index;
+                skin[i] =
+                    static_cast<std::uint8_t>(pick(0, 2) == 0 ? pick(224, 255) : pick(0, 255));
+                expected[i] =
+                    plainMatch(colour[0], colour[1], colour[2], skin[i], noFullbright).index;
             }
             imageToSkinPixels(image, noFullbright, Palette, skin.data());
             EXPECT_EQ(skin, expected) << "noFullbright " << noFullbright << ", colours " << palette;
@@ -263,10 +266,9 @@ std::vector<Picture> searchPictures() {
             if ((x[0] + y[0]) % 2 != 0 || (x[1] + y[1]) % 2 != 0 || (x[2] + y[2]) % 2 != 0) {
                 continue;
             }
-            const std::array<std::uint8_t, 3> half = {
-                static_cast<std::uint8_t>((x[0] + y[0]) / 2),
-                static_cast<std::uint8_t>((x[1] + y[1]) / 2),
-                static_cast<std::uint8_t>((x[2] + y[2]) / 2)};
+            const std::array<std::uint8_t, 3> half = {static_cast<std::uint8_t>((x[0] + y[0]) / 2),
+                                                      static_cast<std::uint8_t>((x[1] + y[1]) / 2),
+                                                      static_cast<std::uint8_t>((x[2] + y[2]) / 2)};
             for (const std::uint8_t before : {std::uint8_t(a), std::uint8_t(b), pick(0, 255)}) {
                 ties.colours.push_back(half);
                 ties.before.push_back(before);
@@ -301,8 +303,8 @@ std::vector<Picture> searchPictures() {
                 int distances[256];
                 for (int i = 0; i < 256; ++i) {
                     const auto e = entryColour(i);
-                    distances[i] = (r - e[0]) * (r - e[0]) + (g - e[1]) * (g - e[1]) +
-                                   (b - e[2]) * (b - e[2]);
+                    distances[i] =
+                        (r - e[0]) * (r - e[0]) + (g - e[1]) * (g - e[1]) + (b - e[2]) * (b - e[2]);
                 }
                 const int any = *std::min_element(distances, distances + 256);
                 const int below = *std::min_element(distances, distances + FirstFullbright);
@@ -343,7 +345,8 @@ TEST(ImageToSkinPixels, EveryPixelAsThePlainSearchOfAll256Entries) {
                 }
                 expected[i] = match.index;
             }
-            const SkinChanges changes = imageToSkinPixels(image, noFullbright, Palette, skin.data());
+            const SkinChanges changes =
+                imageToSkinPixels(image, noFullbright, Palette, skin.data());
             const std::string what =
                 std::string(picture.name) + (noFullbright ? " without fullbright" : "");
             EXPECT_EQ(skin, expected) << what;

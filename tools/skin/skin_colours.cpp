@@ -23,8 +23,8 @@ struct Nearest {
     std::uint8_t index;
 };
 
-Nearest nearestOfList(const NearestColours& nearest, std::uint32_t from, std::uint32_t to,
-                      int red, int green, int blue) {
+Nearest nearestOfList(const NearestColours& nearest, std::uint32_t from, std::uint32_t to, int red,
+                      int green, int blue) {
     Nearest best{INT_MAX, 0};
     for (std::uint32_t k = from; k < to; ++k) {
         const std::uint8_t index = nearest.candidates[k];
@@ -43,8 +43,8 @@ struct ColourNearest {
     Nearest below;
 };
 
-ColourNearest nearestTo(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                        bool noFullbright, const NearestColours& nearest) {
+ColourNearest nearestTo(std::uint8_t red, std::uint8_t green, std::uint8_t blue, bool noFullbright,
+                        const NearestColours& nearest) {
     constexpr int Shift = NearestColours::CellShift;
     constexpr int Side = NearestColours::CellsASide;
     const std::size_t cell =
@@ -53,8 +53,8 @@ ColourNearest nearestTo(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
     const std::uint32_t* firsts = nearest.firsts.data() + cell;
     ColourNearest found;
     found.any = nearestOfList(nearest, firsts[0], firsts[1], red, green, blue);
-    found.below = noFullbright ? nearestOfList(nearest, firsts[1], firsts[2], red, green, blue)
-                               : found.any;
+    found.below =
+        noFullbright ? nearestOfList(nearest, firsts[1], firsts[2], red, green, blue) : found.any;
     return found;
 }
 
@@ -80,8 +80,8 @@ PaletteMatch matchIndex(std::uint8_t index, std::uint8_t current, bool noFullbri
     if (index == current || !noFullbright || index < FirstFullbright) {
         return {index, true};
     }
-    return matchColour(nearest.red[index], nearest.green[index], nearest.blue[index], current,
-                       true, nearest);
+    return matchColour(nearest.red[index], nearest.green[index], nearest.blue[index], current, true,
+                       nearest);
 }
 
 void count(SkinChanges& changes, std::uint8_t before, const PaletteMatch& match) {
