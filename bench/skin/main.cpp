@@ -26,7 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 
 namespace {
 
