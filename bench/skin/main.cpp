@@ -71,7 +71,8 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
 }
 
 // A model whose skin of side × side texels holds every index, under a mesh of
-// 20 × 20 cells of two triangles each, back faces among them, the skin's
+// 10 × 10 cells of two triangles each (so that the 5792² model fits the
+// 32 MiB a model may have), back faces among them, the skin's
 // left and right edges on the seam.
 tervok::MdlDescription gridModel(int side) {
     tervok::MdlDescription model = tervok::simpleModel(side, side);
@@ -79,7 +80,7 @@ tervok::MdlDescription gridModel(int side) {
     for (std::size_t i = 0; i < skin.size(); ++i) {
         skin[i] = static_cast<std::uint8_t>(i * 7 + i / 11);
     }
-    constexpr int Cells = 20;
+    constexpr int Cells = 10;
     model.skinVertices.clear();
     model.triangles.clear();
     for (int j = 0; j <= Cells; ++j) {
