@@ -26,9 +26,10 @@ struct PaletteMatch {
 // colour in it. An entry is kept where its least distance to the cell is no
 // more than the smallest of the entries' greatest distances to it: the
 // nearest to any colour of the cell lies no farther than that entry does,
-// so every entry as near as the nearest is among the kept, ties and all. On the program's palette a
-// cell keeps about ten entries, so a colour costs about ten distances; the cells' lists are made
-// from per-level bounds in a few milliseconds.
+// so every entry as near as the nearest is among the kept, ties and all. On
+// the program's palette a cell keeps ten entries on average (59 at most), so
+// a colour costs about ten distances; the lists take about 3 ms to make.
+// Finer cells keep fewer entries but take as many times longer to make.
 struct NearestColours {
     static constexpr int CellShift = 4;
     static constexpr int CellsASide = 256 >> CellShift;
