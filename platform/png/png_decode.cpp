@@ -215,6 +215,7 @@ struct PngHeader {
     png_uint_32 width;
     png_uint_32 height;
     bool indexed;
+    bool grey;
     int paletteSize;
     png_color palette[256];
     std::size_t rowBytes;
@@ -261,6 +262,7 @@ bool prepareRows(png_structp png, png_infop info, PngHeader& header) {
         return false;
     }
     header.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    header.grey = (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR) == 0;
     header.paletteSize = 0;
     if (header.indexed) {
         png_set_packing(png); // 1, 2 and 4-bit indices one to a byte
@@ -332,6 +334,7 @@ bool signatureMatches(ReadSource& source) {
 
 void takePixels(const PngHeader& header, std::vector<std::uint8_t>&& pixels, PngImage& image) {
     image.indexed = header.indexed;
+    image.grey = header.grey;
     for (int i = 0; i < header.paletteSize; ++i) {
         const png_color& colour = header.palette[i];
         image.palette.push_back({colour.red, colour.green, colour.blue});

@@ -53,6 +53,7 @@ struct PngImage {
     int width = 0;
     int height = 0;
     bool indexed = false;
+    bool grey = false;              // stored grey: its RGBA pixels are grey as read
     std::vector<PngColour> palette; // the file's palette, where indexed
     // indexed: one index per pixel; otherwise four bytes per pixel, R G B A.
     std::vector<std::uint8_t> pixels;
