@@ -27,7 +27,39 @@ bool prepareModel(ProgramState& state, Platform& platform) {
     ModelMessage message;
     const bool opened = openModel(state.model, platform, state.baseVertexStore(), message);
     printMessage(platform, message);
+    // A followed picture may change every row of the skin, not only those
+    // the screen shows.
+    if (opened && !makeSavedSkinRoom(state.savedSkin, state.model,
+                                     state.following.picture != nullptr)) {
+        platform.print("mem errror\n");
+        return false;
+    }
     return opened;
+}
+
+// The followed picture's follower readied for this model, with room for the
+// whole skin as it was before a take. Where it cannot follow, it says why and
+// the painter goes on without it.
+bool prepareFollowing(ProgramState& state, Platform& platform) {
+    Following& following = state.following;
+    if (following.picture == nullptr) {
+        return true;
+    }
+    const ModelHeader& header = state.model.header;
+    const std::size_t bytes = static_cast<std::size_t>(header.Skinwidth) *
+                              static_cast<std::size_t>(header.Skinheight);
+    following.before.reset(new (std::nothrow) std::uint8_t[bytes + 1]);
+    if (!following.before) {
+        platform.print("mem errror\n");
+        return false;
+    }
+    const ModelImage& image = state.model.image;
+    const char* line = "";
+    if (!following.picture->begin(image.modelFileName, nameToShow(image), line)) {
+        platform.print(line);
+        following.picture = nullptr;
+    }
+    return true;
 }
 
 // The one-time set-up that the first pass relies on.
@@ -69,7 +101,7 @@ bool startUp(int argc, const char* const* argv, ProgramState& state, Platform& p
     }
     platform.print("Main mem ok\n");
 
-    if (!prepareModel(state, platform)) {
+    if (!prepareModel(state, platform) || !prepareFollowing(state, platform)) {
         return false;
     }
     // Where no display can be had the platform has said why.

@@ -5,11 +5,13 @@
 // program's, -1 for a bad script, or 128 + the signal that ended it.
 
 #include <cstdio>
+#include <string>
 
 #include "app/startup.h"
 #include "platform/system/end_signals.h"
 #include "platform/system/write_signals.h"
 #include "programs/tervok-replay/help_text.h"
+#include "tools/command_line/follow_option.h"
 #include "tools/command_line/program_request.h"
 #include "tools/replay/replay_run.h"
 
@@ -20,8 +22,13 @@ int main(int argc, char** argv) {
         std::fputs(requestAnswer(request, "tervok-replay", ReplayHelpText).c_str(), stdout);
         return 0;
     }
-    if (argc != 3) {
-        std::fputs("Usage: tervok-replay MODEL SCRIPT\n", stderr);
+    FollowOption follow;
+    if (std::string error; !takeFollowOption(argc, argv, follow, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return FailureStatus;
+    }
+    if (follow.rest.size() != 4) {
+        std::fputs("Usage: tervok-replay [--follow PNG [--no-fullbright]] MODEL SCRIPT\n", stderr);
         return FailureStatus;
     }
     // As in the window: an end request (kill, a terminal gone) lets a save
@@ -29,6 +36,7 @@ int main(int argc, char** argv) {
     // signal, leaving nothing beside the model.
     EndSignals endSignals;
     endSignals.catchThem();
-    const int status = replayProgram(argv[1], argv[2]);
+    const int status =
+        replayProgram(follow.rest[1], follow.rest[2], nullptr, follow.png, follow.noFullbright);
     return exitStatusAfter(EndSignals::received(), status);
 }

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "tools/command_line/skin_tool_hint.h"
 #include "tools/replay/replay_run.h"
+#include "tools/skin/skin_follow.h"
 #ifdef TERVOK_SKIN_HAS_WINDOW
 #include "platform/sdl/sdl_platform.h"
 #endif
@@ -15,10 +16,14 @@ namespace tervok {
 namespace {
 
 #ifdef TERVOK_SKIN_HAS_WINDOW
-int runInWindow(const char* modelFile, const char* modelName) {
+int runInWindow(const char* modelFile, const char* modelName, const PaintFollow& follow) {
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = modelName;
     state->model.image.skinsElsewhere = SkinToolHint;
+    SkinFollower follower(follow.png != nullptr ? follow.png : "", follow.noFullbright);
+    if (follow.png != nullptr) {
+        state->following.picture = &follower;
+    }
     SdlPlatform platform(modelName);
     const char* argv[] = {"tervok", modelFile, nullptr};
     const int status = runProgram(2, argv, *state, platform);
@@ -26,7 +31,7 @@ int runInWindow(const char* modelFile, const char* modelName) {
     return exitStatusAfter(platform.endSignal(), status);
 }
 #else
-int runInWindow(const char*, const char*) {
+int runInWindow(const char*, const char*, const PaintFollow&) {
     std::fputs("This tervok-skin was built without a window: paint needs --replay SCRIPT\n",
                stderr);
     return FailureStatus;
@@ -35,11 +40,12 @@ int runInWindow(const char*, const char*) {
 
 } // namespace
 
-int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript) {
+int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript,
+                      const PaintFollow& follow) {
     if (replayScript != nullptr) {
-        return replayProgram(modelFile, replayScript, modelName);
+        return replayProgram(modelFile, replayScript, modelName, follow.png, follow.noFullbright);
     }
-    return runInWindow(modelFile, modelName);
+    return runInWindow(modelFile, modelName, follow);
 }
 
 } // namespace tervok

@@ -8,7 +8,9 @@ namespace tervok {
 // platform/headless/replay_script.h). The program's messages go to standard
 // output, errors of the script to standard error. Gives the program's exit
 // status, or -1 for a script that cannot be read or run. The messages name
-// the model shownName where one is given, else modelFile.
-int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName = nullptr);
+// the model shownName where one is given, else modelFile. With followPng the
+// run follows that picture (--follow), looking at it before every pass.
+int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName = nullptr,
+                  const char* followPng = nullptr, bool noFullbright = false);
 
 } // namespace tervok
