@@ -5,7 +5,7 @@
 namespace tervok {
 
 inline constexpr char TervokHelpText[] =
-    "Usage: tervok MODEL\n"
+    "Usage: tervok [--follow PNG [--no-fullbright]] MODEL\n"
     "       tervok --help | --version\n"
     "\n"
     "Shows the MDL model file MODEL: its first skin and the model, textured or\n"
@@ -17,6 +17,10 @@ inline constexpr char TervokHelpText[] =
     "Options:\n"
     "  -h, --help      print this help\n"
     "  --version       print the program's name and version\n"
+    "  --follow PNG    take the picture PNG into the skin at the start and each\n"
+    "                  time it changes on disk (a paint program saved it), as\n"
+    "                  tervok-skin import takes it; U puts the skin back\n"
+    "  --no-fullbright with --follow, as tervok-skin import has it\n"
     "\n"
     "Keys and mouse:\n"
     "  Escape          exit at once (nothing is asked: unsaved paint is lost)\n"
