@@ -55,7 +55,8 @@ bool prepareFollowing(ProgramState& state, Platform& platform) {
     }
     const ModelImage& image = state.model.image;
     const char* line = "";
-    if (!following.picture->begin(image.modelFileName, nameToShow(image), line)) {
+    if (!following.picture->begin(image.bytes, static_cast<std::size_t>(image.modelFileSize),
+                                  nameToShow(image), line)) {
         platform.print(line);
         following.picture = nullptr;
     }

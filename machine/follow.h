@@ -3,6 +3,7 @@
 // each time its file changes, it is read again and, where it can be the
 // skin, given to the painter as the skin's new pixels.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tervok {
@@ -23,9 +24,11 @@ struct FollowTake {
 class FollowedPicture {
 public:
     virtual ~FollowedPicture() = default;
-    // Readies the follower for the model the painter opened, whose first skin
-    // it puts the picture into. False, with `line` why, where it cannot.
-    virtual bool begin(const char* modelFile, const char* modelShown, const char*& line) = 0;
+    // Readies the follower for the model the painter opened (its bytes as
+    // read), whose first skin it puts the picture into. False, with `line`
+    // why, where it cannot.
+    virtual bool begin(const std::uint8_t* model, std::size_t size, const char* modelShown,
+                       const char*& line) = 0;
     // Looks at the file. Where it changed since the last look (the first look
     // always finds it changed), reads it and judges its picture against
     // `skin`, the skin's pixels as they are now. The picture stays valid

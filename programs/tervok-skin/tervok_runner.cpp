@@ -20,7 +20,7 @@ int runInWindow(const char* modelFile, const char* modelName, const PaintFollow&
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = modelName;
     state->model.image.skinsElsewhere = SkinToolHint;
-    SkinFollower follower(follow.png != nullptr ? follow.png : "", follow.noFullbright);
+    FileFollower follower(follow.png != nullptr ? follow.png : "", follow.noFullbright);
     if (follow.png != nullptr) {
         state->following.picture = &follower;
     }

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     // Static, like the stores it holds: the model image alone is 400 KB.
     static ProgramState state;
     state.model.image.skinsElsewhere = SkinToolHint;
-    SkinFollower follower(follow.png != nullptr ? follow.png : "", follow.noFullbright);
+    FileFollower follower(follow.png != nullptr ? follow.png : "", follow.noFullbright);
     if (follow.png != nullptr) {
         state.following.picture = &follower;
     }

@@ -47,9 +47,9 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = shownName;
     state->model.image.skinsElsewhere = SkinToolHint;
-    std::unique_ptr<SkinFollower> follower;
+    std::unique_ptr<FileFollower> follower;
     if (followPng != nullptr) {
-        follower = std::make_unique<SkinFollower>(followPng, noFullbright);
+        follower = std::make_unique<FileFollower>(followPng, noFullbright);
         state->following.picture = follower.get();
     }
     ScriptDriver driver(script, *platform,
