@@ -27,7 +27,7 @@ step() {
 }
 trap 'step ""' EXIT
 
-bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/install-deps.sh" test
 cd "$here"
 
 step "Release build"

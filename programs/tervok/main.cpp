@@ -23,5 +23,8 @@ int main(int argc, char** argv) {
     state.model.image.skinsElsewhere = SkinToolHint;
     SdlPlatform platform(argc > 1 ? argv[1] : "");
     const int status = runProgram(argc, argv, state, platform);
+    if (status == FailureStatus && platform.endSignal() == 0) {
+        platform.showRefusal();
+    }
     return exitStatusAfter(platform.endSignal(), status);
 }

@@ -45,7 +45,11 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = shownName;
     state->model.image.skinsElsewhere = SkinToolHint;
-    ScriptDriver driver(script, *platform, writeShotFile);
+    ScriptDriver driver(script, *platform,
+                        [modelFile](const std::string& file, const std::uint8_t* frame,
+                                    const PaletteTable& palette, std::string& reason) {
+                            return writeShotFile(file, modelFile, frame, palette, reason);
+                        });
     const char* programArgs[] = {"tervok", modelFile, nullptr};
     const int status = runProgram(2, programArgs, *state, *platform);
     if (driver.failure()) {
