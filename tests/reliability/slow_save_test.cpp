@@ -50,7 +50,8 @@ std::string script(bool saveTwice) {
 }
 
 // The replay traced by strace, every fsync delayed: the child's own pid is
-// the tracee's, found once strace has started it.
+// the tracee's, found once strace has started it. LeakSanitizer cannot run
+// in a traced process, so a sanitized replay runs without it.
 struct SlowReplay {
     replay::Child tracer;
     pid_t tracee = -1;
@@ -58,7 +59,9 @@ struct SlowReplay {
     SlowReplay(const TempDir& dir, const std::string& scriptName) {
         tracer = replay::spawn(Strace,
                                {"-o", "/dev/null", "-e", "trace=fsync", "-e",
-                                "inject=fsync:delay_enter=1000000", Replay, "m.mdl", scriptName},
+                                "inject=fsync:delay_enter=1000000", "-E",
+                                "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", Replay, "m.mdl",
+                                scriptName},
                                dir.path(), dir.file("out"), dir.file("err"));
     }
     ~SlowReplay() { tracer.kill(); }
