@@ -69,6 +69,7 @@ struct PngImage {
     int width = 0;
     int height = 0;
     bool indexed = false;
+    bool grey = false;              // stored grey: its RGBA pixels are grey as read
     std::vector<PngColour> palette; // the file's palette, where indexed
     // indexed: one index per pixel; otherwise four bytes per pixel, R G B A.
     std::vector<std::uint8_t> pixels;
@@ -91,15 +92,25 @@ enum class PngRead {
     OtherSize, // the header's size, in image.width and image.height, is not the one asked for
 };
 
+// What a read cost: the bytes of image data inflated, counted as they pass
+// on their way to the decoder (which inflates no more of them than this).
+struct PngReadCost {
+    std::size_t imageDataInflated = 0;
+};
+
 // Reads a PNG file, or decodes one held in memory (`name` only names it in
 // messages). A failure gives a one-line reason in `error`: the file cannot be
 // opened or is not a regular file, is not a PNG file, is damaged or
-// truncated, or needs more memory than the limits allow. Messages name the
-// file by `shownName` where one is given.
+// truncated, or needs more memory than the limits allow. Image data that goes
+// on past the image's last row is refused as damage the moment it is met:
+// what follows is never inflated. Messages name the file by `shownName` where
+// one is given; `cost`, where given, receives what the read cost.
 PngRead readPngImage(const char* path, PngImage& image, std::string& error,
-                     const PngReadLimits& limits, const char* shownName = nullptr);
+                     const PngReadLimits& limits, const char* shownName = nullptr,
+                     PngReadCost* cost = nullptr);
 PngRead decodePngImage(const std::uint8_t* data, std::size_t size, const char* name,
-                       PngImage& image, std::string& error, const PngReadLimits& limits);
+                       PngImage& image, std::string& error, const PngReadLimits& limits,
+                       PngReadCost* cost = nullptr);
 
 // Any size, with the default limits.
 bool readPngImage(const char* path, PngImage& image, std::string& error);

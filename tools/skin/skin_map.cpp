@@ -238,6 +238,48 @@ void drawDots(const Band& band) {
     }
 }
 
+// ---- The map's marks as a picture saved again holds them: its own palette
+// (in any order), RGB, RGBA or grey.
+
+std::size_t bytesPerPixel(const PngImage& image) {
+    return image.indexed ? 1 : 4;
+}
+
+PngColour paletteColour(std::uint8_t index) {
+    const PaletteEntry& entry = Palette.entries[index];
+    return {widenColour(entry.red), widenColour(entry.green), widenColour(entry.blue)};
+}
+
+PngColour pictureColour(const PngImage& image, std::size_t i) {
+    if (image.indexed) {
+        const std::uint8_t index = image.pixels[i];
+        return index < image.palette.size() ? image.palette[index] : PngColour{0, 0, 0};
+    }
+    const std::uint8_t* rgba = image.pixels.data() + 4 * i;
+    return {rgba[0], rgba[1], rgba[2]};
+}
+
+// A colour made grey as paint programs make it (ITU-R BT.601's weights);
+// their roundings differ by a step or two.
+int greyOf(PngColour colour) {
+    return (299 * colour.red + 587 * colour.green + 114 * colour.blue + 500) / 1000;
+}
+constexpr int GreySteps = 2;
+
+bool holds(const PngImage& image, PngColour seen, PngColour wanted) {
+    if (image.grey) {
+        return std::abs(seen.red - greyOf(wanted)) <= GreySteps;
+    }
+    return seen.red == wanted.red && seen.green == wanted.green && seen.blue == wanted.blue;
+}
+
+bool tellsApart(const PngImage& image, PngColour a, PngColour b) {
+    if (image.grey) {
+        return std::abs(greyOf(a) - greyOf(b)) > 2 * GreySteps;
+    }
+    return a.red != b.red || a.green != b.green || a.blue != b.blue;
+}
+
 } // namespace
 
 SkinMapBands planSkinMap(const SkinFile& file, std::int64_t pictureOffset, int scale,
@@ -309,10 +351,10 @@ SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int 
     return map;
 }
 
-bool showsSkinMapLines(const SkinFile& file, std::int64_t pictureOffset,
-                       const std::uint8_t* imported) {
+bool showsSkinMapLines(const SkinFile& file, std::int64_t pictureOffset, const PngImage& image) {
     std::string ignored;
-    if (!checkMesh(file, ignored) || file.pictureBytes == 0) {
+    if (!checkMesh(file, ignored) || file.pictureBytes == 0 ||
+        image.pixels.size() < static_cast<std::size_t>(file.pictureBytes) * bytesPerPixel(image)) {
         return false;
     }
     const SkinMap map = drawSkinMapPixels(file, pictureOffset, 1);
@@ -320,10 +362,14 @@ bool showsSkinMapLines(const SkinFile& file, std::int64_t pictureOffset,
     long marks = 0;
     long shown = 0;
     for (std::size_t i = 0; i < map.pixels.size(); ++i) {
-        if (map.pixels[i] != skin[i]) {
-            ++marks;
-            shown += imported[i] == map.pixels[i] ? 1 : 0;
+        const PngColour line = paletteColour(map.pixels[i]);
+        // A mark the picture's colours cannot tell from the skin's own
+        // (another index of the same colour, or a grey as light) shows nothing.
+        if (!tellsApart(image, line, paletteColour(skin[i]))) {
+            continue;
         }
+        ++marks;
+        shown += holds(image, pictureColour(image, i), line) ? 1 : 0;
     }
     // A few lines painted over still leave the map a map; an image that
     // merely shares some colours with it lies far below.

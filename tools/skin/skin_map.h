@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/png/png_image.h"
 #include "tools/skin/skin_file.h"
 
 namespace tervok {
@@ -74,11 +75,12 @@ int skinMapBandRows(int width, int height, int scale);
 // The whole map at once, for the small maps whose pixels are looked at.
 SkinMap drawSkinMapPixels(const SkinFile& file, std::int64_t pictureOffset, int scale);
 
-// Whether `imported`, the pixels an image would give the picture now holding
-// `skin`, shows the mesh of its skin map at scale 1: the lines and dots the
-// map adds to that skin, nearly all in their colours. A map whose mark was
-// lost (a paint program that drops text chunks) is still told so.
-bool showsSkinMapLines(const SkinFile& file, std::int64_t pictureOffset,
-                       const std::uint8_t* imported);
+// Whether `image`, of the picture's size, shows the mesh of the picture's skin
+// map at scale 1: the lines and dots the map adds to that skin, nearly all in
+// their colours, compared as colours whatever the image's colour type. A map
+// whose mark was lost (a paint program that drops text chunks) or that was
+// saved again as RGB, RGBA, grey or with its palette reordered is still told
+// so.
+bool showsSkinMapLines(const SkinFile& file, std::int64_t pictureOffset, const PngImage& image);
 
 } // namespace tervok
