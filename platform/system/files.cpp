@@ -275,6 +275,19 @@ bool sameLook(const EntryLook& a, const EntryLook& b) {
                        a.checksum == b.checksum);
 }
 
+// The folder's entries in the kernel's own records, read into the caller's buffer.
+#ifdef __EMSCRIPTEN__
+using FolderEntry = struct dirent; // 64-bit offsets already
+ssize_t readFolderEntries(int fd, char* buffer, std::size_t size) {
+    return ::getdents(fd, reinterpret_cast<FolderEntry*>(buffer), size);
+}
+#else
+using FolderEntry = struct dirent64;
+ssize_t readFolderEntries(int fd, char* buffer, std::size_t size) {
+    return ::getdents64(fd, buffer, size);
+}
+#endif
+
 void removeStaleTemporaries(int folder, const struct timespec& since) {
     // Read through a buffer of its own: a save inside the loop allocates nothing.
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -283,12 +296,12 @@ void removeStaleTemporaries(int folder, const struct timespec& since) {
     }
     alignas(8) char entries[8192];
     for (;;) {
-        const ssize_t got = ::getdents64(fd, entries, sizeof entries);
+        const ssize_t got = readFolderEntries(fd, entries, sizeof entries);
         if (got <= 0) {
             break;
         }
         for (ssize_t at = 0; at < got;) {
-            const auto* record = reinterpret_cast<const struct dirent64*>(entries + at);
+            const auto* record = reinterpret_cast<const FolderEntry*>(entries + at);
             at += record->d_reclen;
             struct stat info;
             if (isTemporaryName(record->d_name) &&
