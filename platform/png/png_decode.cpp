@@ -221,14 +221,19 @@ struct PngHeader {
     std::size_t rowBytes;
 };
 
-// The header and the chunks before the pixels, nothing decoded yet.
-bool readInfo(png_structp png, png_infop info, std::size_t budget) {
+// The header and the chunks before the pixels, nothing decoded yet. An image
+// asked for at one size may claim any size the format allows: its header is
+// compared with that size before a row is inflated, and a far size is then
+// told as the size it is rather than as damage.
+bool readInfo(png_structp png, png_infop info, const PngReadLimits& limits) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
+    const bool sized = limits.width != 0 || limits.height != 0;
+    const png_uint_32 side = sized ? PNG_UINT_31_MAX : LargestSide;
     png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, LargestSide, LargestSide);
-    png_set_chunk_malloc_max(png, budget);
+    png_set_user_limits(png, side, side);
+    png_set_chunk_malloc_max(png, limits.decoderBytes);
     png_read_info(png, info);
     return true;
 }
@@ -384,7 +389,7 @@ PngRead decode(DecodeContext& context, PngImage& image, std::string& error,
         return PngRead::Failed;
     }
     png_set_read_fn(reader.png(), &context.source, readFromSource);
-    if (!readInfo(reader.png(), reader.info(), limits.decoderBytes)) {
+    if (!readInfo(reader.png(), reader.info(), limits)) {
         error = failure(context);
         return PngRead::Failed;
     }

@@ -38,6 +38,22 @@ std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width
                                            int transparentIndex = NoTransparentIndex,
                                            const PngPacking& packing = {});
 
+// The rows of an image handed to the encoder one at a time, top to bottom,
+// so that an image too large to hold can be made a band at a time. A row is
+// asked for once, in order; it must stay as it is until the next is asked
+// for, and giving it must not throw.
+class PngRows {
+  public:
+    virtual ~PngRows() = default;
+    virtual const std::uint8_t* row(int y) = 0;
+};
+
+// The same from rows given one at a time.
+std::vector<std::uint8_t> encodeIndexedPng(PngRows& rows, int width, int height,
+                                           const PaletteTable& palette,
+                                           const std::vector<PngText>& texts, int transparentIndex,
+                                           const PngPacking& packing);
+
 // The same image written over the file at path as a model is saved (a new
 // file beside it, synced, renamed over it), or to standard output for "-".
 // Gives false where it cannot be written, the old file then kept as it was

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -142,6 +143,36 @@ TEST(HostileImages, BombsAreRefusedWithinAFewTimesTheSkinsMemory) {
         EXPECT_EQ(measured.status, 255);
         EXPECT_LT(measured.peakKb, PeakLimitKb) << png;
         std::cout << png << ": peak resident size " << measured.peakKb << " kB\n";
+        EXPECT_EQ(readBytes(model), original);
+    }
+}
+
+// A sound header claiming a size beyond any skin's (past the largest side the
+// decoder takes of an image of unknown size): told with both sizes, from the
+// header alone, as any other size is.
+TEST(HostileImages, AHeaderClaimingAFarSizeIsToldWithBothSizes) {
+    TempDir dir;
+    const std::string model = testing::writeFixture(dir, "m.mdl", buildMdl(simpleModel(128, 64)));
+    const std::vector<std::uint8_t> original = readBytes(model);
+    const struct {
+        std::uint32_t width, height;
+        std::uint8_t depth, colourType;
+    } claims[] = {{60000, 60000, 8, 3}, {16385, 64, 8, 0}, {128, 2147483647u, 16, 6}};
+    for (const auto& claim : claims) {
+        std::vector<std::uint8_t> file = header(claim.width, claim.height, claim.depth,
+                                                claim.colourType);
+        if (claim.colourType == 3) {
+            testing::appendChunk(file, "PLTE", {0, 0, 0});
+        }
+        testing::appendChunk(file, "IDAT", deflated(std::vector<std::uint8_t>(4, 0)));
+        testing::appendChunk(file, "IEND", {});
+        const std::string png = testing::writeFixture(dir, "huge.png", file);
+        const testing::CommandResult run =
+            testing::runCommand(dir.path(), TERVOK_SKIN_PROGRAM, {"import", model, png});
+        EXPECT_EQ(run.status, 255);
+        EXPECT_EQ(run.err, png + " is " + std::to_string(claim.width) + "x" +
+                               std::to_string(claim.height) + ", but skin 1 of " + model +
+                               " is 128x64\n");
         EXPECT_EQ(readBytes(model), original);
     }
 }

@@ -83,6 +83,36 @@ TEST(SkinMap, CutsLinesThatRunFarOutsideTheSkin) {
     EXPECT_EQ(at(map, 159, 44), map.lineColour);
 }
 
+// A map drawn a band of rows at a time holds every pixel the whole map has:
+// lines that walk down and up across the bands' edges, steep and nearly
+// level ones, ends far outside the skin, back faces moved across the seam,
+// and dots cut by the edges, at bands of one row up to more than a texel's.
+TEST(SkinMap, DrawnBandByBandAsDrawnWhole) {
+    MdlDescription model = simpleModel(40, 30);
+    model.skinVertices = {{0, 0, 0},    {1, 39, 29},   {0, 2, 28}, {1, 37, 1},  {0, 20, 15},
+                          {0, 5, 14},   {0, 34, 16},   {1, 19, 0}, {0, 21, 29}, {0, -900, 7},
+                          {0, 940, 22}, {0, 11, -700}, {0, 30, 3}, {0, 31, 27}};
+    model.triangles = {{1, {0, 1, 2}},  {0, {3, 2, 4}},    {1, {5, 6, 4}},  {0, {7, 8, 1}},
+                       {1, {9, 10, 4}}, {0, {11, 12, 13}}, {1, {3, 12, 6}}, {0, {13, 5, 0}}};
+    model.frameVertices.assign(model.skinVertices.size(), {{0, 0, 0, 0}});
+    const SkinFile file = skinFileOf(model);
+    for (const int scale : {1, 3, 8}) {
+        const SkinMap whole = drawSkinMapPixels(file, 88, scale);
+        for (const int bandRows : {1, 2, 3, 5, 7, 8, 9, 64}) {
+            const SkinMapBands plan = planSkinMap(file, 88, scale, bandRows);
+            ASSERT_EQ(plan.width, whole.width);
+            std::vector<std::uint8_t> rows(static_cast<std::size_t>(bandRows) * plan.width);
+            std::vector<std::uint8_t> pixels;
+            for (int band = 0; band < plan.bands; ++band) {
+                drawSkinMapBand(plan, band, rows.data());
+                const int count = std::min(bandRows, plan.height - band * bandRows);
+                pixels.insert(pixels.end(), rows.begin(), rows.begin() + count * plan.width);
+            }
+            EXPECT_EQ(pixels, whole.pixels) << "scale " << scale << ", bands of " << bandRows;
+        }
+    }
+}
+
 std::string goldenPath(const std::string& name) {
     return testing::sourceDir() + "/tests/golden/" + name + ".png";
 }

@@ -13,7 +13,8 @@ exported as the tool does and refused for painting as the tool refuses it.
 Usage: page_tools_test.py SITE SKIN_TOOL WINDOW_CHECK SAMPLE OUTDIR FIXTURE_MAKER
 Exit status 0 passed, 1 failed, 77 skipped (no browser on this machine).
 The real-world models are looked for in TERVOK_SHARED_MODELS, else beside
-the project (../shared/models); where absent, their cases are skipped.
+the project (../shared/models); where absent, their cases are skipped (under
+CI, that fails the test).
 """
 
 import os
@@ -26,22 +27,16 @@ import zlib
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODELS = os.environ.get("TERVOK_SHARED_MODELS") or os.path.join(HERE, "..", "..", "..", "shared",
-                                                                "models")
 try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import Select
 
     from browser_session_test import Failure, Session, run_in_browser, wait_for
     from png_rows import png_rows
+    from shared_models import MODELS, shared_model as shared
 except ImportError:
-    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
+    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh test installs it)")
     sys.exit(SKIP)
-
-
-def shared(name):
-    path = os.path.join(MODELS, name)
-    return path if os.path.isfile(path) else None
 
 
 def indexed_to_rgb(data):
