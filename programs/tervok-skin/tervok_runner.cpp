@@ -35,9 +35,10 @@ int runInWindow(const char*, const char*) {
 
 } // namespace
 
-int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript) {
+int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript,
+                      const char* modelPath) {
     if (replayScript != nullptr) {
-        return replayProgram(modelFile, replayScript, modelName);
+        return replayProgram(modelFile, replayScript, modelName, modelPath);
     }
     return runInWindow(modelFile, modelName);
 }

@@ -23,9 +23,11 @@ struct SkinToolOutput {
 
 // Runs tervok on a model file for `paint` and gives its exit status: in a
 // window, or, with a script, headless as tervok-replay runs it. `modelName`
-// is the model the copy stands for, named so in the title and the messages.
-using TervokRunner =
-    std::function<int(const char* modelFile, const char* modelName, const char* replayScript)>;
+// is the model the copy stands for, named so in the title and the messages;
+// `modelPath` is that model's file, which a script's shots may not write
+// over any more than the copy.
+using TervokRunner = std::function<int(const char* modelFile, const char* modelName,
+                                       const char* replayScript, const char* modelPath)>;
 
 struct SkinCommand {
     std::string verb;

@@ -182,7 +182,8 @@ int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToo
     }
     output.report = target.picture.note;
     const int status =
-        runTervok(temporary.path().c_str(), command.modelShown.c_str(), command.replay);
+        runTervok(temporary.path().c_str(), command.modelShown.c_str(), command.replay,
+                  command.modelName);
     const int written = writeBack(command, held, target, temporary.path(), output);
     return status != 0 ? status : written;
 }
