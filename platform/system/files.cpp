@@ -105,6 +105,21 @@ bool isTemporaryName(const char* name) {
     return true;
 }
 
+// The folder's entries read into a buffer of the caller's, as records of
+// the system's own layout: glibc names the call and its record for their
+// 64-bit form, other C libraries have only that form.
+#ifdef __GLIBC__
+using FolderRecord = struct dirent64;
+ssize_t readFolder(int fd, char* buffer, std::size_t size) {
+    return ::getdents64(fd, buffer, size);
+}
+#else
+using FolderRecord = struct dirent;
+ssize_t readFolder(int fd, char* buffer, std::size_t size) {
+    return ::getdents(fd, reinterpret_cast<struct dirent*>(buffer), size);
+}
+#endif
+
 bool earlier(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
@@ -281,14 +296,14 @@ void removeStaleTemporaries(int folder, const struct timespec& since) {
     if (fd < 0) {
         return;
     }
-    alignas(8) char entries[8192];
+    alignas(FolderRecord) char entries[8192];
     for (;;) {
-        const ssize_t got = ::getdents64(fd, entries, sizeof entries);
+        const ssize_t got = readFolder(fd, entries, sizeof entries);
         if (got <= 0) {
             break;
         }
         for (ssize_t at = 0; at < got;) {
-            const auto* record = reinterpret_cast<const struct dirent64*>(entries + at);
+            const auto* record = reinterpret_cast<const FolderRecord*>(entries + at);
             at += record->d_reclen;
             struct stat info;
             if (isTemporaryName(record->d_name) &&
