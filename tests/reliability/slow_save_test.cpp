@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -58,8 +59,15 @@ struct SlowReplay {
     pid_t tracee = -1;
 
     SlowReplay(const TempDir& dir, const std::string& scriptName) {
+        // The leak check of a sanitized build cannot run under ptrace; the
+        // runs without strace keep it.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string asan = "ASAN_OPTIONS=" +
+                                 std::string(options != nullptr ? options : "") +
+                                 (options != nullptr && *options != '\0' ? ":" : "") +
+                                 "detect_leaks=0";
         tracer = replay::spawn(Strace,
-                               {"-o", "/dev/null", "-e", "trace=fsync", "-e",
+                               {"-o", "/dev/null", "-E", asan, "-e", "trace=fsync", "-e",
                                 "inject=fsync:delay_enter=1000000", Replay, "m.mdl", scriptName},
                                dir.path(), dir.file("out"), dir.file("err"));
     }
