@@ -81,14 +81,11 @@ TEST(RealModels, OthersAreRefusedWithTheirReasons) {
         const char* reason;
     } refusedFiles[] = {
         {"player.mdl", LoadOutcome::TooLarge,
-         "546260 bytes, more than the 409600 it can hold"
-         " (tervok-skin can export and import its skins)"},
+         "546260 bytes, more than the 409600 it can hold"},
         {"flame.mdl", LoadOutcome::Loaded,
-         "its first frame is a group of frames"
-         " (tervok-skin can export and import its skins)"},
+         "its first frame is a group of frames"},
         {"g_light.mdl", LoadOutcome::Loaded,
-         "751 vertices, more than the 399 it can show"
-         " (tervok-skin can export and import its skins)"},
+         "751 vertices, more than the 399 it can show"},
     };
     for (const Refused& f : refusedFiles) {
         const std::string path = dir + f.name;

@@ -56,10 +56,6 @@ std::string refusalReason(const std::string& line, const std::string& name) {
     while (!reason.empty() && reason.back() == '\n') {
         reason.pop_back();
     }
-    const std::size_t pointer = reason.find(" (tervok-skin");
-    if (pointer != std::string::npos) {
-        reason.erase(pointer);
-    }
     return reason;
 }
 

@@ -13,7 +13,8 @@ namespace tervok {
 std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 // The reason alone, out of such a line: what follows "NAME: ", without the
-// line break and without the pointer to tervok-skin that tervok adds.
+// line break (the model read here is given no words for where else its
+// skins can be worked on: this is that place).
 std::string refusalReason(const std::string& line, const std::string& name);
 
 } // namespace tervok
