@@ -28,18 +28,35 @@ void formatWithReason(ModelMessage& message, const char* words, const char* name
     }
 }
 
-void refuseTooLarge(const char* name, const char* skinsElsewhere, std::size_t fileSize,
+void refuseTooLarge(const ModelImage& image, const char* name, std::size_t fileSize,
                     ModelMessage& message) {
-    if (fileSize > ModelStoreBytes) {
+    const std::size_t most = image.limits.storeBytes;
+    const char* skinsElsewhere = skinsElsewhereHint(image);
+    if (fileSize > most) {
         formatInto(message.line, sizeof message.line,
                    "Cannot open %s: %zu bytes, more than the %zu it can hold%s\n", name, fileSize,
-                   ModelStoreBytes, skinsElsewhere);
+                   most, skinsElsewhere);
+        if (most < LargeLimits.storeBytes && fileSize <= LargeLimits.storeBytes) {
+            formatInto(message.reason, sizeof message.reason, "%s", LargeOpensIt);
+        }
     } else {
         // It grew while it was read.
         formatInto(message.line, sizeof message.line,
-                   "Cannot open %s: longer than the %zu bytes it can hold%s\n", name,
-                   ModelStoreBytes, skinsElsewhere);
+                   "Cannot open %s: longer than the %zu bytes it can hold%s\n", name, most,
+                   skinsElsewhere);
     }
+}
+
+// Under --large a file larger than the store it has gets a store of its own
+// size, once, at start-up, and is read again into that.
+ReadResult readIntoStore(ModelImage& image, Files& files, std::size_t& bytesRead) {
+    const ReadResult result =
+        files.readModel(image.modelFileName, image.bytes, image.capacity, bytesRead);
+    if (result != ReadResult::TooLarge || bytesRead > image.limits.storeBytes ||
+        bytesRead <= image.capacity || !growModelStore(image, bytesRead)) {
+        return result;
+    }
+    return files.readModel(image.modelFileName, image.bytes, image.capacity, bytesRead);
 }
 
 } // namespace
@@ -49,19 +66,19 @@ LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message
     std::size_t bytesRead = 0;
     char name[PrintableNameBytes];
     printable(nameToShow(image), name, sizeof name);
-    switch (files.readModel(image.modelFileName, image.bytes, ModelStoreBytes, bytesRead)) {
+    switch (readIntoStore(image, files, bytesRead)) {
     case ReadResult::CannotOpen:
         formatWithReason(message, "Cannot find ", name, files.fileProblem());
         return LoadOutcome::NotFound;
     case ReadResult::TooLarge:
-        refuseTooLarge(name, skinsElsewhereHint(image), bytesRead, message);
+        refuseTooLarge(image, name, bytesRead, message);
         return LoadOutcome::TooLarge;
     case ReadResult::Ok:
         break;
     }
     // Texel reads past the end of the file must see zero bytes, whatever the
     // store held before.
-    std::memset(image.bytes + bytesRead, 0, ModelStoreBytes - bytesRead);
+    std::memset(image.bytes + bytesRead, 0, image.capacity - bytesRead);
     image.modelFileSize = static_cast<std::int32_t>(bytesRead);
     return LoadOutcome::Loaded;
 }
@@ -71,7 +88,7 @@ SaveResult saveModelFile(const ModelImage& image, ModelOnDisk& disk, PaintedSpan
     char name[PrintableNameBytes];
     printable(nameToShow(image), name, sizeof name);
     std::size_t foundSize = 0;
-    const ModelNow found = files.readModelNow(disk.found, ModelStoreBytes, foundSize);
+    const ModelNow found = files.readModelNow(disk.found, disk.capacity, foundSize);
     std::size_t writeSize = 0;
     const SaveBasis basis = prepareSave(disk, image.bytes, painted, found, foundSize, writeSize);
     if (basis == SaveBasis::ChangedOnDisk) {

@@ -17,9 +17,9 @@ struct ScreenTriangle {
 };
 static_assert(sizeof(ScreenTriangle) == 30);
 
-// Room for every triangle of a model the program shows: the start-up checks
-// refuse a model with more.
-inline constexpr int ScreenTriangleCapacity = MaxTriangles;
+// Room for every triangle of a model the program shows, under --large too:
+// the start-up checks refuse a model with more.
+inline constexpr int ScreenTriangleCapacity = LargeLimits.maxTriangles;
 
 struct ScreenTriangleList {
     std::int16_t count = 0;

@@ -33,9 +33,9 @@ inline std::int16_t mulQ14(std::int16_t a, std::int16_t b) {
     return static_cast<std::int16_t>((std::int32_t(a) * std::int32_t(b)) >> 14);
 }
 
-// Room for every vertex of a model the program shows: the start-up checks
-// refuse a model with more.
-inline constexpr int ViewVertexCapacity = MaxVertices;
+// Room for every vertex of a model the program shows, under --large too: the
+// start-up checks refuse a model with more.
+inline constexpr int ViewVertexCapacity = LargeLimits.maxVertices;
 
 struct ViewVertex {
     std::int16_t x, y, z;

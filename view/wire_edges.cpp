@@ -15,9 +15,9 @@ bool namesVertices(const Triangle& tri, std::int32_t vertexCount) {
 }
 
 // An edge as a sortable number: the lower and higher vertex number, then
-// whether it runs from the higher to the lower. Vertex numbers are below 1024.
-constexpr int VertexBits = 10;
-static_assert(ViewVertexCapacity < (1 << VertexBits));
+// whether it runs from the higher to the lower. Vertex numbers are below 4096.
+constexpr int VertexBits = 12;
+static_assert(ViewVertexCapacity <= (1 << VertexBits));
 
 std::uint32_t edgeKey(std::int32_t from, std::int32_t to) {
     const auto low = static_cast<std::uint32_t>(std::min(from, to));
@@ -33,7 +33,7 @@ WireEdge edgeOf(std::uint32_t key) {
 
 void makeList(WireEdges& w, const std::uint8_t* records, std::int32_t numtris,
               std::int32_t vertexCount) {
-    std::uint32_t keys[WireEdgeCapacity];
+    std::uint32_t* keys = w.keys;
     int n = 0;
     for (std::int32_t i = 0; i < numtris; ++i) {
         const Triangle tri = readTriangle(records + i * TriangleBytes);
@@ -48,7 +48,7 @@ void makeList(WireEdges& w, const std::uint8_t* records, std::int32_t numtris,
     }
     std::sort(keys, keys + n);
     // Both directions of an edge sort next to each other, the lower first.
-    WireEdge oneWay[WireEdgeCapacity];
+    WireEdge* oneWay = w.oneWay;
     int both = 0, single = 0;
     for (int i = 0; i < n;) {
         const std::uint32_t pair = keys[i] >> 1;

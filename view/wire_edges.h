@@ -30,6 +30,10 @@ struct WireEdges {
     std::int16_t count = 0;
     std::int16_t bothWaysCount = 0;
     WireEdge edges[WireEdgeCapacity] = {};
+    // Room for making the list, held here rather than on the stack: with
+    // --large's 8,192 triangles it is 192 KB.
+    std::uint32_t keys[WireEdgeCapacity] = {};
+    WireEdge oneWay[WireEdgeCapacity] = {};
 };
 
 // Makes the list for numtris triangle records over vertexCount vertices,

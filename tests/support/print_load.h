@@ -22,6 +22,7 @@ inline LoadOutcome loadAndPrint(ModelImage& image, Platform& platform) {
 inline bool saveAndPrint(const ModelImage& image, Platform& platform) {
     auto disk = std::make_unique<ModelOnDisk>();
     const auto size = static_cast<std::size_t>(image.modelFileSize);
+    makeRoomOnDisk(*disk, image.capacity);
     knowOnDisk(*disk, image.bytes, size);
     ModelMessage message;
     const SaveResult result = saveModelFile(image, *disk, {0, size}, platform, message);

@@ -35,10 +35,12 @@ class BytesFiles final : public Files {
 
 } // namespace
 
-std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                          const ModelLimits& limits) {
     BytesFiles files(bytes);
     auto model = std::make_unique<Model>();
-    std::vector<BaseVertex> store(MaxVertices);
+    model->image.limits = limits;
+    std::vector<BaseVertex> store(static_cast<std::size_t>(limits.maxVertices));
     ModelMessage message;
     if (takeModelFileName(name.c_str(), model->image, message) &&
         openModel(*model, files, store.data(), message)) {

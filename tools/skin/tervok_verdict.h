@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "model/model_limits.h"
+
 namespace tervok {
 
-// "" where tervok opens the model, else the line tervok prints to refuse it
-// (its line break included).
-std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name);
+// "" where tervok opens the model with these limits, else the line tervok
+// prints to refuse it (its line break included).
+std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                          const ModelLimits& limits = OriginalLimits);
 
 // The reason alone, out of such a line: what follows "NAME: ", without the
 // line break and without the pointer to tervok-skin that tervok adds.
