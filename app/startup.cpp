@@ -27,6 +27,12 @@ bool prepareModel(ProgramState& state, Platform& platform) {
     ModelMessage message;
     const bool opened = openModel(state.model, platform, state.baseVertexStore(), message);
     printMessage(platform, message);
+    // Room to see the file on disk as large as the store, taken now: a save
+    // inside the loop takes nothing.
+    if (opened && !makeRoomOnDisk(state.disk, state.model.image.capacity)) {
+        platform.print("mem errror\n");
+        return false;
+    }
     return opened;
 }
 
@@ -50,12 +56,28 @@ WorkArea* allocateWorkArea() {
     return new (std::nothrow) WorkArea{};
 }
 
+RunArguments takeRunArguments(int argc, const char* const* argv) {
+    RunArguments arguments;
+    int first = 1;
+    for (; first < argc && std::strcmp(argv[first], LargeOption) == 0; ++first) {
+        arguments.large = true;
+    }
+    arguments.count = argc > first ? argc - first : 0;
+    arguments.rest = argv + first;
+    return arguments;
+}
+
 bool startUp(int argc, const char* const* argv, ProgramState& state, Platform& platform,
              const WorkAreaSource& memory) {
-    if (argc < 2) {
+    const RunArguments arguments = takeRunArguments(argc, argv);
+    if (arguments.count < 1) {
         return failWithKeyWait(platform, "Usage: tervok *.mdl\n");
     }
-    if (ModelMessage message; !takeModelFileName(argv[1], state.model.image, message)) {
+    if (arguments.large) {
+        state.model.image.limits = LargeLimits;
+    }
+    if (ModelMessage message;
+        !takeModelFileName(arguments.rest[0], state.model.image, message)) {
         printMessage(platform, message);
         return false;
     }

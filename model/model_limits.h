@@ -20,6 +20,9 @@ inline constexpr std::size_t ModelStoreBytes = 409600;
 inline constexpr ModelLimits OriginalLimits = {ModelStoreBytes, 399, 600, 320, false};
 inline constexpr ModelLimits LargeLimits = {16777216, 4096, 8192, 512, true};
 
+// The option that gives a program LargeLimits.
+inline constexpr char LargeOption[] = "--large";
+
 // The line a refusal without --large adds where --large would open the file.
 inline constexpr char LargeOpensIt[] = "  tervok --large opens it\n";
 

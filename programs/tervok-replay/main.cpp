@@ -19,9 +19,10 @@ int main(int argc, char** argv) {
         std::fputs(requestAnswer(request, "tervok-replay", ReplayHelpText).c_str(), stdout);
         return 0;
     }
-    if (argc != 3) {
-        std::fputs("Usage: tervok-replay MODEL SCRIPT\n", stderr);
+    const RunArguments arguments = takeRunArguments(argc, argv);
+    if (arguments.count != 2) {
+        std::fputs("Usage: tervok-replay [--large] MODEL SCRIPT\n", stderr);
         return FailureStatus;
     }
-    return replayProgram(argv[1], argv[2]);
+    return replayProgram(arguments.rest[0], arguments.rest[1], nullptr, arguments.large);
 }

@@ -79,8 +79,10 @@ inline ScriptedRun runScript(const Bytes& modelFile, const std::string& scriptTe
         run.presented.push_back({Bytes(p.lastFrame, p.lastFrame + FrameBytes), skinOf(state.model),
                                  state.paint.selectedColour, state.paint.strokeActive});
     };
-    const char* argv[] = {"tervok", path.c_str()};
-    run.status = runProgram(2, argv, state, *platform);
+    const char* const plainArgs[] = {"tervok", path.c_str()};
+    const char* const largeArgs[] = {"tervok", LargeOption, path.c_str()};
+    run.status = largeRuns() ? runProgram(3, largeArgs, state, *platform)
+                             : runProgram(2, plainArgs, state, *platform);
     if (driver.failure()) {
         ADD_FAILURE() << "script line " << driver.failure()->line << ": "
                       << driver.failure()->message;

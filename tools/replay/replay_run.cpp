@@ -27,7 +27,8 @@ void reportScriptError(const char* script, const ScriptError& error) {
 
 } // namespace
 
-int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName) {
+int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName,
+                  bool large) {
     std::string text, refusal;
     if (!readScriptFile(scriptPath, text, refusal)) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -44,8 +45,9 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = shownName;
     ScriptDriver driver(script, *platform, writeShotFile);
-    const char* programArgs[] = {"tervok", modelFile, nullptr};
-    const int status = runProgram(2, programArgs, *state, *platform);
+    const char* const largeArgs[] = {"tervok", LargeOption, modelFile, nullptr};
+    const char* const plainArgs[] = {"tervok", modelFile, nullptr};
+    const int status = runProgram(large ? 3 : 2, large ? largeArgs : plainArgs, *state, *platform);
     if (driver.failure()) {
         reportScriptError(scriptPath, *driver.failure());
         return FailureStatus;

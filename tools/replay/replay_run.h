@@ -9,6 +9,8 @@ namespace tervok {
 // output, errors of the script to standard error. Gives the program's exit
 // status, or -1 for a script that cannot be read or run. The messages name
 // the model shownName where one is given, else modelFile.
-int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName = nullptr);
+// With `large`, tervok runs as with --large.
+int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName = nullptr,
+                  bool large = false);
 
 } // namespace tervok

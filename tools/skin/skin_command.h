@@ -24,8 +24,9 @@ struct SkinToolOutput {
 // Runs tervok on a model file for `paint` and gives its exit status: in a
 // window, or, with a script, headless as tervok-replay runs it. `modelName`
 // is the model the copy stands for, named so in the title and the messages.
-using TervokRunner =
-    std::function<int(const char* modelFile, const char* modelName, const char* replayScript)>;
+// With `large`, tervok runs as with --large.
+using TervokRunner = std::function<int(const char* modelFile, const char* modelName,
+                                       const char* replayScript, bool large)>;
 
 struct SkinCommand {
     std::string verb;
@@ -38,6 +39,7 @@ struct SkinCommand {
     int scale = 1;                // mesh
     long long frame = 0;          // paint: 0 keeps the first frame
     const char* replay = nullptr; // paint: a script instead of a person
+    bool large = false;           // paint: tervok beyond the original's memory
 };
 
 int exportSkin(const SkinCommand& command, SkinToolOutput& output);

@@ -118,7 +118,8 @@ bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& tar
         !findFrame(command, target.file, frame, error)) {
         return false;
     }
-    error = tervokRefusal(target.file.bytes, target.file.name);
+    error = tervokRefusal(target.file.bytes, target.file.name,
+                          command.large ? LargeLimits : OriginalLimits);
     if (!error.empty()) {
         return false;
     }
@@ -182,7 +183,8 @@ int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToo
     }
     output.report = target.picture.note;
     const int status =
-        runTervok(temporary.path().c_str(), command.modelShown.c_str(), command.replay);
+        runTervok(temporary.path().c_str(), command.modelShown.c_str(), command.replay,
+                  command.large);
     const int written = writeBack(command, held, target, temporary.path(), output);
     return status != 0 ? status : written;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/model_limits.h"
 #include "platform/system/output_file.h"
 #include "tools/command_line/program_request.h"
 #include "tools/skin/text_format.h"
@@ -15,7 +16,7 @@ constexpr char HelpText[] =
     "       tervok-skin import MODEL IN.png [SKIN] [--no-fullbright]\n"
     "       tervok-skin mesh MODEL OUT.png [SKIN] [--scale N]\n"
     "       tervok-skin info MODEL\n"
-    "       tervok-skin paint MODEL [SKIN] [--frame F] [--replay SCRIPT]\n"
+    "       tervok-skin paint MODEL [SKIN] [--frame F] [--replay SCRIPT] [--large]\n"
     "       tervok-skin --help | --version\n"
     "\n"
     "Works on the skins of the MDL file MODEL, of any size and any counts.\n"
@@ -45,6 +46,7 @@ constexpr char HelpText[] =
     "        that skin of MODEL; nothing else of it changes. tervok works on a\n"
     "        temporary copy beside MODEL, removed when it ends.\n"
     "        --replay SCRIPT runs tervok without a window, as tervok-replay.\n"
+    "        --large opens it as tervok --large does.\n"
     "\n"
     "Every file is written as tervok saves a model: a new file beside it,\n"
     "synced, then renamed over it. On any error one line says what went wrong,\n"
@@ -109,6 +111,10 @@ bool parseOption(const Verb& verb, int argc, const char* const* argv, int& i, Sk
             return false;
         }
         command.frame = number;
+        return true;
+    }
+    if (name == "paint" && std::strcmp(option, LargeOption) == 0) {
+        command.large = true;
         return true;
     }
     if (name == "paint" && std::strcmp(option, "--replay") == 0 && value != nullptr) {
