@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/install-deps.sh" test
 cd "$here"
 # One page for the browser test of every run: the one built here.
 web=(-DTERVOK_WEB_BUILD_DIR="$here/build-web")

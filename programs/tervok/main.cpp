@@ -22,5 +22,8 @@ int main(int argc, char** argv) {
     const RunArguments arguments = takeRunArguments(argc, argv);
     SdlPlatform platform(arguments.count > 0 ? arguments.rest[0] : "");
     const int status = runProgram(argc, argv, state, platform);
+    if (status == FailureStatus && platform.endSignal() == 0) {
+        platform.showRefusal();
+    }
     return exitStatusAfter(platform.endSignal(), status);
 }

@@ -17,7 +17,7 @@
 #include "platform/headless/replay_script.h"
 #include "platform/headless/script_driver.h"
 #include "tests/support/test_support.h"
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 
 namespace tervok::testing {
 

@@ -8,7 +8,7 @@ The layers, from the bottom:
   platform/<name>/             one machine's implementation of the interfaces
   tools/<name>/                the tools' libraries (the skin tool, the replay)
   programs/<name>/             each program's front end, with its main
-  tests/ bench/ fuzz/          on top of everything
+  tests/ bench/ fuzz/ generators/    on top of everything
 
 A folder may include its own headers and those of the layers below it.
 Below app/, a layer asks the machine only for the parts it needs: the model
@@ -31,7 +31,7 @@ import re
 import sys
 
 CORE = ["model", "view", "screen", "app"]
-TOP = {"tests", "bench", "fuzz"}
+TOP = {"tests", "bench", "fuzz", "generators"}
 # A system header and the folders that may include it.
 MACHINE_HEADERS = {
     "SDL": ("platform/sdl/", "tests/platform/"),

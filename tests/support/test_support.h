@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 
 namespace tervok::testing {
 

@@ -16,7 +16,7 @@
 #include "model/model_checks.h"
 #include "model/model_header.h"
 #include "tests/support/test_support.h"
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 #include "view/transform.h"
 
 namespace tervok::testing {

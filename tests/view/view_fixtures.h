@@ -15,7 +15,7 @@
 
 #include "model/base_vertices.h"
 #include "model/model.h"
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 #include "view/transform.h"
 #include "view/view_pipeline.h"
 

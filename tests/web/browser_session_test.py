@@ -39,7 +39,7 @@ try:
 
     from headless_chromium import serve, start_browser
 except ImportError:
-    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
+    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh test installs it)")
     sys.exit(SKIP)
 
 
@@ -569,7 +569,7 @@ def run_in_browser(site, outdir, prefix, body, report=None):
     the exit status: 0 passed, 1 failed, 77 skipped."""
     for tool in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
         if not os.path.exists(tool):
-            print("SKIPPED: %s is not installed (scripts/install-deps.sh installs it)" % tool)
+            print("SKIPPED: %s is not installed (scripts/install-deps.sh test installs it)" % tool)
             return SKIP
     work = tempfile.mkdtemp(prefix=prefix)
     downloads = os.path.join(work, "downloads")

@@ -35,7 +35,7 @@ try:
     from browser_session_test import Failure, Session, run_in_browser, wait_for
     from png_rows import png_rows
 except ImportError:
-    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
+    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh test installs it)")
     sys.exit(SKIP)
 
 

@@ -1,4 +1,4 @@
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 
 #include <bit>
 #include <cstdio>
