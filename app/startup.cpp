@@ -27,6 +27,7 @@ bool prepareModel(ProgramState& state, Platform& platform) {
     ModelMessage message;
     const bool opened = openModel(state.model, platform, state.baseVertexStore(), message);
     printMessage(platform, message);
+    state.largeOpensIt = message.largeOpensIt;
     // Room to see the file on disk as large as the store, taken now: a save
     // inside the loop takes nothing.
     if (opened && !makeRoomOnDisk(state.disk, state.model.image.capacity)) {
@@ -65,6 +66,16 @@ RunArguments takeRunArguments(int argc, const char* const* argv) {
     arguments.count = argc > first ? argc - first : 0;
     arguments.rest = argv + first;
     return arguments;
+}
+
+ModelCommandLine modelCommandLine(const char* modelFile, bool large) {
+    ModelCommandLine line;
+    line.argv[line.argc++] = "tervok";
+    if (large) {
+        line.argv[line.argc++] = LargeOption;
+    }
+    line.argv[line.argc++] = modelFile;
+    return line;
 }
 
 bool startUp(int argc, const char* const* argv, ProgramState& state, Platform& platform,

@@ -18,6 +18,14 @@ struct RunArguments {
 };
 RunArguments takeRunArguments(int argc, const char* const* argv);
 
+// The command line `tervok MODEL`, or with `large` `tervok --large MODEL`,
+// for a program that runs tervok on one file.
+struct ModelCommandLine {
+    int argc = 0;
+    const char* argv[4] = {};
+};
+ModelCommandLine modelCommandLine(const char* modelFile, bool large);
+
 // The one large allocation, made once at start-up. Gives nullptr when the
 // memory cannot be had; the default asks the system and never throws.
 struct WorkAreaSource {

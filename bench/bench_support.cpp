@@ -84,10 +84,8 @@ std::vector<BenchModel> largeModels() {
 
 std::unique_ptr<RunningProgram> startProgram(const BenchModel& model) {
     auto program = std::make_unique<RunningProgram>();
-    const char* const plainArgs[] = {"tervok", model.path.c_str(), nullptr};
-    const char* const largeArgs[] = {"tervok", LargeOption, model.path.c_str(), nullptr};
-    program->started = startUp(model.large ? 3 : 2, model.large ? largeArgs : plainArgs,
-                               *program->state, *program->platform);
+    const ModelCommandLine line = modelCommandLine(model.path.c_str(), model.large);
+    program->started = startUp(line.argc, line.argv, *program->state, *program->platform);
     return program;
 }
 

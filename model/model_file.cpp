@@ -37,7 +37,7 @@ void refuseTooLarge(const ModelImage& image, const char* name, std::size_t fileS
                    "Cannot open %s: %zu bytes, more than the %zu it can hold%s\n", name, fileSize,
                    most, skinsElsewhere);
         if (most < LargeLimits.storeBytes && fileSize <= LargeLimits.storeBytes) {
-            formatInto(message.reason, sizeof message.reason, "%s", LargeOpensIt);
+            sayLargeOpensIt(message);
         }
     } else {
         // It grew while it was read.
@@ -49,11 +49,18 @@ void refuseTooLarge(const ModelImage& image, const char* name, std::size_t fileS
 
 // Under --large a file larger than the store it has gets a store of its own
 // size, once, at start-up, and is read again into that.
-ReadResult readIntoStore(ModelImage& image, Files& files, std::size_t& bytesRead) {
+// Where that store cannot be had, bytesRead stays the file's size and
+// `noMemory` is set.
+ReadResult readIntoStore(ModelImage& image, Files& files, std::size_t& bytesRead,
+                         bool& noMemory) {
     const ReadResult result =
         files.readModel(image.modelFileName, image.bytes, image.capacity, bytesRead);
     if (result != ReadResult::TooLarge || bytesRead > image.limits.storeBytes ||
-        bytesRead <= image.capacity || !growModelStore(image, bytesRead)) {
+        bytesRead <= image.capacity) {
+        return result;
+    }
+    if (!growModelStore(image, bytesRead)) {
+        noMemory = true;
         return result;
     }
     return files.readModel(image.modelFileName, image.bytes, image.capacity, bytesRead);
@@ -61,17 +68,30 @@ ReadResult readIntoStore(ModelImage& image, Files& files, std::size_t& bytesRead
 
 } // namespace
 
+void sayLargeOpensIt(ModelMessage& message) {
+    formatInto(message.reason, sizeof message.reason, "%s", LargeOpensIt);
+    message.largeOpensIt = true;
+}
+
 LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message) {
     message.line[0] = message.reason[0] = '\0';
+    message.largeOpensIt = false;
     std::size_t bytesRead = 0;
     char name[PrintableNameBytes];
     printable(nameToShow(image), name, sizeof name);
-    switch (readIntoStore(image, files, bytesRead)) {
+    bool noMemory = false;
+    switch (readIntoStore(image, files, bytesRead, noMemory)) {
     case ReadResult::CannotOpen:
         formatWithReason(message, "Cannot find ", name, files.fileProblem());
         return LoadOutcome::NotFound;
     case ReadResult::TooLarge:
-        refuseTooLarge(image, name, bytesRead, message);
+        if (noMemory) {
+            formatInto(message.line, sizeof message.line,
+                       "Cannot open %s: %zu bytes, and the memory for them cannot be had\n", name,
+                       bytesRead);
+        } else {
+            refuseTooLarge(image, name, bytesRead, message);
+        }
         return LoadOutcome::TooLarge;
     case ReadResult::Ok:
         break;

@@ -28,7 +28,7 @@ bool openModel(Model& model, Files& files, BaseVertex* baseVertexStore,
     parseModelHeader(model.image, model.header);
     if (checkModel(model, message.line, sizeof message.line) != nullptr) {
         if (largeOpens(model)) {
-            std::snprintf(message.reason, sizeof message.reason, "%s", LargeOpensIt);
+            sayLargeOpensIt(message);
         }
         return false;
     }

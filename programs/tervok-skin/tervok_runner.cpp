@@ -18,9 +18,8 @@ int runInWindow(const char* modelFile, const char* modelName, bool large) {
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = modelName;
     SdlPlatform platform(modelName);
-    const char* const largeArgs[] = {"tervok", LargeOption, modelFile, nullptr};
-    const char* const plainArgs[] = {"tervok", modelFile, nullptr};
-    const int status = runProgram(large ? 3 : 2, large ? largeArgs : plainArgs, *state, platform);
+    const ModelCommandLine line = modelCommandLine(modelFile, large);
+    const int status = runProgram(line.argc, line.argv, *state, platform);
     // Ended by a signal: its status as a shell reports it, once the copy is gone.
     return exitStatusAfter(platform.endSignal(), status);
 }

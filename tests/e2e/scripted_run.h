@@ -79,10 +79,8 @@ inline ScriptedRun runScript(const Bytes& modelFile, const std::string& scriptTe
         run.presented.push_back({Bytes(p.lastFrame, p.lastFrame + FrameBytes), skinOf(state.model),
                                  state.paint.selectedColour, state.paint.strokeActive});
     };
-    const char* const plainArgs[] = {"tervok", path.c_str()};
-    const char* const largeArgs[] = {"tervok", LargeOption, path.c_str()};
-    run.status = largeRuns() ? runProgram(3, largeArgs, state, *platform)
-                             : runProgram(2, plainArgs, state, *platform);
+    const ModelCommandLine line = modelCommandLine(path.c_str(), largeRuns());
+    run.status = runProgram(line.argc, line.argv, state, *platform);
     if (driver.failure()) {
         ADD_FAILURE() << "script line " << driver.failure()->line << ": "
                       << driver.failure()->message;

@@ -45,9 +45,8 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = shownName;
     ScriptDriver driver(script, *platform, writeShotFile);
-    const char* const largeArgs[] = {"tervok", LargeOption, modelFile, nullptr};
-    const char* const plainArgs[] = {"tervok", modelFile, nullptr};
-    const int status = runProgram(large ? 3 : 2, large ? largeArgs : plainArgs, *state, *platform);
+    const ModelCommandLine line = modelCommandLine(modelFile, large);
+    const int status = runProgram(line.argc, line.argv, *state, *platform);
     if (driver.failure()) {
         reportScriptError(scriptPath, *driver.failure());
         return FailureStatus;

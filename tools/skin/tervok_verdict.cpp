@@ -1,5 +1,6 @@
 #include "tools/skin/tervok_verdict.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -46,7 +47,7 @@ std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::str
         openModel(*model, files, store.data(), message)) {
         return "";
     }
-    return message.line;
+    return std::string(message.line) + (message.largeOpensIt ? LargeOpensIt : "");
 }
 
 std::string refusalReason(const std::string& line, const std::string& name) {
@@ -55,9 +56,7 @@ std::string refusalReason(const std::string& line, const std::string& name) {
     if (reason.compare(0, prefix.size(), prefix) == 0) {
         reason.erase(0, prefix.size());
     }
-    while (!reason.empty() && reason.back() == '\n') {
-        reason.pop_back();
-    }
+    reason.erase(std::min(reason.find('\n'), reason.size()));
     const std::size_t pointer = reason.find(" (tervok-skin");
     if (pointer != std::string::npos) {
         reason.erase(pointer);
