@@ -28,9 +28,10 @@ bool prepareModel(ProgramState& state, Platform& platform) {
     const bool opened = openModel(state.model, platform, state.baseVertexStore(), message);
     printMessage(platform, message);
     state.largeOpensIt = message.largeOpensIt;
-    // Room to see the file on disk as large as the store, taken now: a save
-    // inside the loop takes nothing.
-    if (opened && !makeRoomOnDisk(state.disk, state.model.image.capacity)) {
+    // Room to see the file on disk as large as the store, and in the view's
+    // tables for the model, taken now: nothing is taken inside the loop.
+    if (opened && (!makeRoomOnDisk(state.disk, state.model.image.capacity) ||
+                   !makeViewRoom(state.pipeline, state.model.header))) {
         platform.print("mem errror\n");
         return false;
     }
