@@ -30,8 +30,8 @@ struct ModelImage {
     // for another (tervok-skin paint's copy of a model); null: its own.
     const char* shownName = nullptr;
     // What a refusal for one of the view's own limits adds: where the skins
-    // of such a file can still be worked on, in the terms of the program
-    // that shows the refusal; null: tervok-skin's.
+    // of such a file can still be worked on, in the words of the program
+    // that shows the refusal; null: nothing.
     const char* skinsElsewhere = nullptr;
 };
 
@@ -51,11 +51,8 @@ inline bool growModelStore(ModelImage& image, std::size_t bytes) {
     return true;
 }
 
-// The skins of a file the view cannot show can still be worked on.
-inline constexpr char SkinToolHint[] = " (tervok-skin can export and import its skins)";
-
 inline const char* skinsElsewhereHint(const ModelImage& image) {
-    return image.skinsElsewhere != nullptr ? image.skinsElsewhere : SkinToolHint;
+    return image.skinsElsewhere != nullptr ? image.skinsElsewhere : "";
 }
 
 // The name the program's messages give the model file.

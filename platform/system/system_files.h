@@ -42,7 +42,10 @@ class SystemFiles {
   private:
     bool holdModel(const char* name, const struct stat& opened);
     void knowModel(const struct stat& info);
-    bool knownAsIs(const struct stat& entry) const;
+    // What a file made beside the model takes of it: the model's bits as
+    // they are now, or as loaded where it is no longer there.
+    KeptAttributes besideModel() const;
+    static struct timespec clockNow();
 
     FilePlace model_;
     char modelName_[ModelFileNameBytes] = {};
@@ -51,6 +54,12 @@ class SystemFiles {
     LoadedFile modelAsLoaded_;
     // What the file last read or written there was, to tell it unchanged.
     struct stat known_ = {};
+    // What the last look before a save found there, for the look again just
+    // before its rename.
+    EntryLook looked_;
+    // When the program started, near enough: a save's file older than this
+    // that is still there was left by a process that ended during its save.
+    struct timespec started_ = clockNow();
     FileProblem problem_;
 };
 

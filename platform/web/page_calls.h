@@ -1,5 +1,5 @@
 #pragma once
-// What the web platform asks of the page it runs on (programs/page/page.js):
+// What the web platform asks of the page it runs on (platform/web/page.js):
 // the console line, the canvas, the title, the file the user gave, and the
 // input events since the last look. Each is one JavaScript function.
 

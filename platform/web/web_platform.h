@@ -1,9 +1,9 @@
 #pragma once
-// The platform of the program in a web browser: the page (programs/page/)
-// shows the 320×200 frame on a canvas with the 4:3 shape of the original
-// screen, turns its keyboard and pointer events into scan code set 1 bytes
-// and frame positions, holds the file the user opened and takes the saved
-// one back. The program's loop stays as it is: each pass and each wait for a
+// The platform of the program in a web browser: the page (page.js, beside
+// this file) shows the 320×200 frame on a canvas with the 4:3 shape of the
+// original screen, turns its keyboard and pointer events into scan code
+// set 1 bytes and frame positions, holds the file the user opened and takes
+// the saved one back. The program's loop stays as it is: each pass and each wait for a
 // key sleeps, and the browser runs the page meanwhile.
 
 #include <cstdint>

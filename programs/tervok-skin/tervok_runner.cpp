@@ -5,6 +5,7 @@
 
 #include "app/program_state.h"
 #include "app/startup.h"
+#include "tools/command_line/skin_tool_hint.h"
 #include "tools/replay/replay_run.h"
 #ifdef TERVOK_SKIN_HAS_WINDOW
 #include "platform/sdl/sdl_platform.h"
@@ -17,6 +18,7 @@ namespace {
 int runInWindow(const char* modelFile, const char* modelName, bool large) {
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = modelName;
+    state->model.image.skinsElsewhere = SkinToolHint;
     SdlPlatform platform(modelName);
     const ModelCommandLine line = modelCommandLine(modelFile, large);
     const int status = runProgram(line.argc, line.argv, *state, platform);

@@ -8,6 +8,7 @@
 #include "platform/system/write_signals.h"
 #include "programs/tervok/help_text.h"
 #include "tools/command_line/program_request.h"
+#include "tools/command_line/skin_tool_hint.h"
 
 int main(int argc, char** argv) {
     using namespace tervok;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     }
     // Static, like the stores it holds: the model image alone is 400 KB.
     static ProgramState state;
+    state.model.image.skinsElsewhere = SkinToolHint;
     const RunArguments arguments = takeRunArguments(argc, argv);
     SdlPlatform platform(arguments.count > 0 ? arguments.rest[0] : "");
     const int status = runProgram(argc, argv, state, platform);

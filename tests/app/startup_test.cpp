@@ -126,8 +126,7 @@ TEST_F(Startup, AFileThatNeedsLargeIsRefusedSoAndOpensWithIt) {
     EXPECT_EQ(run({path}), FailureStatus);
     EXPECT_EQ(platform->consoleOutput,
               "Main mem ok\nCannot open " + path +
-                  ": 1000 vertices, more than the 399 it can show (tervok-skin can export and "
-                  "import its skins)\n  tervok --large opens it\n");
+                  ": 1000 vertices, more than the 399 it can show\n  tervok --large opens it\n");
     EXPECT_TRUE(state->largeOpensIt);
 
     state = std::make_unique<ProgramState>();

@@ -241,7 +241,7 @@ TEST_P(GoldenFrames, ThePresentedFrameMatchesItsGoldenFrameInEveryIndex) {
     if (c.model.large && !testing::largeRuns()) {
         EXPECT_EQ(run.status, FailureStatus);
         EXPECT_TRUE(run.presented.empty());
-        EXPECT_TRUE(run.console.ends_with(" its skins)\n  tervok --large opens it\n"))
+        EXPECT_TRUE(run.console.ends_with("\n  tervok --large opens it\n"))
             << run.console;
         return;
     }

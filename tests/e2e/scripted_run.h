@@ -71,7 +71,8 @@ inline ScriptedRun runScript(const Bytes& modelFile, const std::string& scriptTe
     const std::string path = writeFixture(dir, fileName, modelFile);
     auto platform = std::make_unique<TestPlatform>();
     ScriptDriver driver(script, *platform,
-                        [](const std::string&, const std::uint8_t*, const PaletteTable&) {
+                        [](const std::string&, const std::uint8_t*, const PaletteTable&,
+                           std::string&) {
                             return true;
                         });
     ProgramState& state = *run.state;

@@ -25,8 +25,13 @@ MdlDescription wellFormed() {
 constexpr int FullSize = 84 + 4 + 16 * 8 + 12 * 4 + 16 * 4 + 28 + 4 * 4;
 
 // Gives the refusal, or "" for an accepted model.
+// The words the desktop's programs give for where the skins can still be
+// worked on; the model adds whatever words its program gives.
+constexpr char DesktopWords[] = " (tervok-skin can export and import its skins)";
+
 std::string refusalOf(const std::vector<std::uint8_t>& bytes, std::uint8_t beyond = 0) {
     auto model = testing::modelFromBytes(bytes, "fish.mdl", beyond);
+    model->image.skinsElsewhere = DesktopWords;
     char message[256];
     const char* refused = checkModel(*model, message, sizeof message);
     return refused ? std::string(refused) : std::string();
@@ -143,29 +148,32 @@ TEST(CheckModel, RefusesEachFaultWithItsReason) {
     }
 }
 
-// A program that shows the refusal elsewhere (the page) names its own tools
-// where the skins can still be worked on; the other refusals are unchanged.
+// Another program (the page) names its own tools where the skins can still
+// be worked on, and a model given no words names none; the other refusals
+// are unchanged.
 TEST(CheckModel, NamesTheToolsTheProgramGivesForTheViewsOwnLimits) {
-    const std::string toolSkin = " (tervok-skin can export and import its skins)";
-    const char* elsewhere = " (the page's tools can still export and import its skins)";
-    int hinted = 0;
-    for (const RefusalCase& c : RefusalCases) {
-        MdlDescription d = wellFormed();
-        c.fault(d);
-        std::vector<std::uint8_t> bytes = buildMdl(d);
-        bytes.resize(bytes.size() - c.cutBytes);
-        auto model = testing::modelFromBytes(bytes, "fish.mdl");
-        model->image.skinsElsewhere = elsewhere;
-        char message[256];
-        const char* refused = checkModel(*model, message, sizeof message);
-        std::string expected = c.message;
-        if (const std::size_t at = expected.find(toolSkin); at != std::string::npos) {
-            expected.replace(at, toolSkin.size(), elsewhere);
-            ++hinted;
+    const std::string toolSkin = DesktopWords;
+    for (const char* elsewhere :
+         {" (the page's tools can still export and import its skins)", static_cast<const char*>(nullptr)}) {
+        int hinted = 0;
+        for (const RefusalCase& c : RefusalCases) {
+            MdlDescription d = wellFormed();
+            c.fault(d);
+            std::vector<std::uint8_t> bytes = buildMdl(d);
+            bytes.resize(bytes.size() - c.cutBytes);
+            auto model = testing::modelFromBytes(bytes, "fish.mdl");
+            model->image.skinsElsewhere = elsewhere;
+            char message[256];
+            const char* refused = checkModel(*model, message, sizeof message);
+            std::string expected = c.message;
+            if (const std::size_t at = expected.find(toolSkin); at != std::string::npos) {
+                expected.replace(at, toolSkin.size(), elsewhere != nullptr ? elsewhere : "");
+                ++hinted;
+            }
+            EXPECT_EQ(refused ? std::string(refused) : std::string(), expected) << c.what;
         }
-        EXPECT_EQ(refused ? std::string(refused) : std::string(), expected) << c.what;
+        EXPECT_EQ(hinted, 4); // skin width, vertices, triangles, a first frame group
     }
-    EXPECT_EQ(hinted, 4); // skin width, vertices, triangles, a first frame group
 }
 
 TEST(CheckModel, NeverReadsPastTheEndOfTheFile) {
@@ -217,6 +225,7 @@ TEST(CheckModel, AcceptsModelsAtTheLimits) {
 std::string largeRefusalOf(const std::vector<std::uint8_t>& bytes) {
     auto model = testing::modelFromBytes(bytes, "fish.mdl", 0x01);
     model->image.limits = LargeLimits;
+    model->image.skinsElsewhere = DesktopWords;
     char message[256];
     const char* refused = checkModel(*model, message, sizeof message);
     return refused ? std::string(refused) : std::string();

@@ -105,14 +105,15 @@ TEST_F(ModelFileTest, LoadThenSaveWritesTheSameBytes) {
     }
 }
 
+// Given no words for where else its skins can be worked on, the model names
+// no other program.
 TEST_F(ModelFileTest, RefusesAFileLongerThanTheStoreWithoutReadingIt) {
     const std::vector<std::uint8_t> bytes = modelOfSize(ModelStoreBytes + 1);
     const std::string path = place("big.mdl", bytes);
 
     EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::TooLarge);
     EXPECT_EQ(platform.consoleOutput, "Cannot open " + path +
-                                          ": 409601 bytes, more than the 409600 it can hold"
-                                          " (tervok-skin can export and import its skins)\n"
+                                          ": 409601 bytes, more than the 409600 it can hold\n"
                                           "  tervok --large opens it\n");
     EXPECT_EQ(image->modelFileSize, 0);
     EXPECT_TRUE(std::all_of(image->bytes, image->bytes + ModelStoreBytes,
@@ -152,8 +153,7 @@ TEST_F(ModelFileTest, UnderLargeTheStoreHoldsTheFileUpToSixteenMegabytes) {
     const std::string path = place("huge.mdl", modelOfSize(LargeLimits.storeBytes + 1));
     EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::TooLarge);
     EXPECT_EQ(platform.consoleOutput, "Cannot open " + path +
-                                          ": 16777217 bytes, more than the 16777216 it can hold"
-                                          " (tervok-skin can export and import its skins)\n");
+                                          ": 16777217 bytes, more than the 16777216 it can hold\n");
 }
 
 TEST_F(ModelFileTest, ClearsTheStoreBeyondAShorterFile) {

@@ -107,9 +107,8 @@ TEST(RealModels, OthersAreRefusedWithTheirReasonsAndTheWordOfLarge) {
         auto model = std::make_unique<Model>();
         TestPlatform platform;
         EXPECT_FALSE(openAndPrint(*model, path, OriginalLimits, platform)) << f.name;
-        EXPECT_EQ(platform.consoleOutput, "Cannot open " + path + ": " + f.reason +
-                                              " (tervok-skin can export and import its skins)\n"
-                                              "  tervok --large opens it\n");
+        EXPECT_EQ(platform.consoleOutput,
+                  "Cannot open " + path + ": " + f.reason + "\n  tervok --large opens it\n");
         EXPECT_EQ(readBytes(path), before) << f.name;
     }
 }

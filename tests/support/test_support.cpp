@@ -50,6 +50,11 @@ std::string sharedModelsDir() {
     return fs::is_directory(dir, ec) ? fs::weakly_canonical(dir).string() : std::string();
 }
 
+bool underCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0';
+}
+
 std::vector<std::string> folderEntries(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {

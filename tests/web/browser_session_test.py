@@ -27,7 +27,6 @@ import time
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODELS = os.path.join(HERE, "..", "..", "..", "shared", "models")
 
 try:
     from selenium import webdriver
@@ -38,6 +37,7 @@ try:
     from selenium.webdriver.common.keys import Keys
 
     from headless_chromium import serve, start_browser
+    from shared_models import shared_model
 except ImportError:
     print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh test installs it)")
     sys.exit(SKIP)
@@ -217,8 +217,8 @@ def check_same(session, canvas, frame):
 def second_model(work, sample):
     """The model dropped while the sample runs: a real-world one where they lie
     beside the project, else a copy of the sample under another name."""
-    zombie = os.path.join(MODELS, "zombie.mdl")
-    if os.path.exists(zombie):
+    zombie = shared_model("zombie.mdl")
+    if zombie:
         target = os.path.join(work, "zombie.mdl")
         shutil.copy(zombie, target)
     else:
@@ -485,8 +485,8 @@ def test_refusals(session, replay, sample):
     # A frame group, and a file larger than the store (which the page must
     # refuse without handing over a byte).
     for name in ("flame.mdl", "player.mdl"):
-        if os.path.exists(os.path.join(MODELS, name)):
-            shutil.copy(os.path.join(MODELS, name), work)
+        if shared_model(name):
+            shutil.copy(shared_model(name), work)
             refused.append(os.path.join(work, name))
         else:
             print("%s: not checked, ../shared/models is absent" % name)
@@ -527,8 +527,8 @@ def test_large_model(session, replay):
     it as a large model, and then shows what tervok-replay --large shows; a
     refusal --large would make too gets no such offer."""
     work = session.work
-    source = os.path.join(MODELS, "player.mdl")
-    if not os.path.exists(source):
+    source = shared_model("player.mdl")
+    if not source:
         print("player.mdl: not checked, ../shared/models is absent")
         return
     path = os.path.join(work, "large", "player.mdl")

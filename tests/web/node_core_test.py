@@ -5,7 +5,8 @@ tervok-replay on the same inputs, byte for byte, so that a difference
 between the page's core and the window's shows here.
 
 Usage: node_core_test.py SOURCE_DIR NATIVE_REPLAY NODE_REPLAY_JS OUTDIR
-The cases of real-world models are skipped where those are absent."""
+The cases of real-world models are skipped where those are absent (under CI,
+that fails the test)."""
 
 import os
 import shutil
@@ -13,10 +14,9 @@ import subprocess
 import sys
 
 from png_rows import png_rows
+from shared_models import shared_model
 
 source_dir, native_replay, node_replay, outdir = sys.argv[1:5]
-# The real-world models: TERVOK_SHARED_MODELS, else beside the project.
-shared = os.environ.get("TERVOK_SHARED_MODELS") or os.path.join(source_dir, "..", "shared", "models")
 failures = []
 
 
@@ -71,12 +71,12 @@ views = {
     "near": "key 12\npass 40\nkey 75\npass 20\nkey 80\npass 10\n",
 }
 models = {"sample": os.path.join(source_dir, "samples", "sample.mdl"),
-          "zombie": os.path.join(shared, "zombie.mdl"),
-          "fish": os.path.join(shared, "fish.mdl")}
+          "zombie": shared_model("zombie.mdl"),
+          "fish": shared_model("fish.mdl")}
 checked = 0
 for model_name, model in models.items():
-    if not os.path.isfile(model):
-        print("skipped %s: %s is absent" % (model_name, model))
+    if model is None:
+        print("skipped %s: the real-world model is absent" % model_name)
         continue
     for view, script in views.items():
         label = "%s_%s" % (model_name, view)
@@ -118,7 +118,7 @@ for model_name in ("sample", "zombie", "fish"):
 
 # Refusals and bad scripts end alike: a model the program cannot show, a
 # file that is no model, a script line that does not parse.
-refusals = [("refused_player", os.path.join(shared, "player.mdl"), "pass\n"),
+refusals = [("refused_player", shared_model("player.mdl"), "pass\n"),
             ("refused_script", models["sample"], "pass\nmouse 1 2\n")]
 short = os.path.join(outdir, "short.mdl")
 os.makedirs(outdir, exist_ok=True)
@@ -126,7 +126,7 @@ with open(short, "wb") as f:
     f.write(open(models["sample"], "rb").read()[:50])
 refusals.append(("refused_short", short, "pass\n"))
 for label, model, script in refusals:
-    if os.path.isfile(model):
+    if model is not None:
         status, _, _, _ = same_run(label, model, script)
         if status == 0:
             fail("%s: the WebAssembly replay did not refuse" % label)

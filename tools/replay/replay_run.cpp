@@ -10,6 +10,7 @@
 #include "platform/headless/replay_script.h"
 #include "platform/headless/script_driver.h"
 #include "platform/headless/script_file.h"
+#include "tools/command_line/skin_tool_hint.h"
 #include "tools/replay/shot_file.h"
 
 namespace tervok {
@@ -44,7 +45,12 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
     auto platform = std::make_unique<HeadlessPlatform>();
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = shownName;
-    ScriptDriver driver(script, *platform, writeShotFile);
+    state->model.image.skinsElsewhere = SkinToolHint;
+    ScriptDriver driver(script, *platform,
+                        [modelFile](const std::string& file, const std::uint8_t* frame,
+                                    const PaletteTable& palette, std::string& reason) {
+                            return writeShotFile(file, modelFile, frame, palette, reason);
+                        });
     const ModelCommandLine line = modelCommandLine(modelFile, large);
     const int status = runProgram(line.argc, line.argv, *state, *platform);
     if (driver.failure()) {

@@ -135,12 +135,9 @@ bool loadSkinTarget(const SkinCommand& command, SystemFiles& held, SkinTarget& t
 }
 
 bool checkOutputIsNotModel(const SkinCommand& command, std::string& error) {
-    if (isStandardOutput(command.pngName)) {
-        return true;
-    }
-    if (std::strcmp(command.pngName, command.modelName) == 0 ||
-        sameFileOnDisk(command.pngName, command.modelName)) {
-        error = format("Cannot write %s: it is the model file itself\n", command.pngShown.c_str());
+    std::string reason;
+    if (isTheModelFile(command.pngName, command.modelName, reason)) {
+        error = format("Cannot write %s: %s\n", command.pngShown.c_str(), reason.c_str());
         return false;
     }
     return true;

@@ -57,10 +57,6 @@ std::string refusalReason(const std::string& line, const std::string& name) {
         reason.erase(0, prefix.size());
     }
     reason.erase(std::min(reason.find('\n'), reason.size()));
-    const std::size_t pointer = reason.find(" (tervok-skin");
-    if (pointer != std::string::npos) {
-        reason.erase(pointer);
-    }
     return reason;
 }
 

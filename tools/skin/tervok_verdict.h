@@ -17,8 +17,8 @@ std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::str
                           const ModelLimits& limits = OriginalLimits);
 
 // The reason alone, out of such a refusal: what follows "NAME: " on its first
-// line, without the line break and without the pointer to tervok-skin that
-// tervok adds.
+// line, without the line break (the model read here is given no words for
+// where else its skins can be worked on: this is that place).
 std::string refusalReason(const std::string& line, const std::string& name);
 
 } // namespace tervok
