@@ -26,9 +26,10 @@ struct SkinToolOutput {
 // window, or, with a script, headless as tervok-replay runs it. `modelName`
 // is the model the copy stands for, named so in the title and the messages;
 // `modelPath` is that model's file, which a script's shots may not write
-// over any more than the copy.
-using TervokRunner = std::function<int(const char* modelFile, const char* modelName,
-                                       const char* replayScript, const char* modelPath)>;
+// over any more than the copy. With `large`, tervok runs as with --large.
+using TervokRunner =
+    std::function<int(const char* modelFile, const char* modelName, const char* replayScript,
+                      const char* modelPath, bool large)>;
 
 struct SkinCommand {
     std::string verb;
@@ -41,6 +42,7 @@ struct SkinCommand {
     int scale = 1;                // mesh
     long long frame = 0;          // paint: 0 keeps the first frame
     const char* replay = nullptr; // paint: a script instead of a person
+    bool large = false;           // paint: tervok beyond the original's memory
 };
 
 int exportSkin(const SkinCommand& command, SkinToolOutput& output);

@@ -141,7 +141,8 @@ bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& tar
         !findFrame(command, target.file, frame, error)) {
         return false;
     }
-    error = tervokRefusal(target.file.bytes, target.file.name);
+    error = tervokRefusal(target.file.bytes, target.file.name,
+                          command.large ? LargeLimits : OriginalLimits);
     if (!error.empty()) {
         return false;
     }
@@ -208,7 +209,7 @@ int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToo
     output.report = target.picture.note;
     const int status =
         runTervok(temporary.path().c_str(), command.modelShown.c_str(), command.replay,
-                  command.modelName);
+                  command.modelName, command.large);
     const int written = writeBack(command, held, target, temporary, output);
     return status != 0 ? status : written;
 }
