@@ -205,6 +205,26 @@ TEST(SkinPaint, TheSecondSkinOfARealModelOnItsFirstAndFifthFrames) {
     EXPECT_EQ(unsaved.left, JustTheFiles);
 }
 
+// player.mdl (546,260 bytes, 801 vertices) and flame.mdl (a first frame
+// that is a group): refused without --large, painted with it.
+TEST(SkinPaint, ARealModelThatNeedsLargeIsPaintedWithIt) {
+    TERVOK_REQUIRE_SHARED_MODELS();
+    for (const char* name : {"player.mdl", "flame.mdl"}) {
+        const std::vector<std::uint8_t> original =
+            readBytes(testing::sharedModelsDir() + "/" + name);
+        const Painted refused = paint(original, {"1"}, SaveAndEnd);
+        EXPECT_NE(refused.run.status, 0) << name;
+        EXPECT_NE(refused.run.err.find("\n  tervok --large opens it\n"), std::string::npos)
+            << name << ": " << refused.run.err;
+        EXPECT_EQ(refused.model, original) << name;
+
+        const Painted painted = paint(original, {"1", "--large"}, SaveAndEnd);
+        ASSERT_EQ(painted.run.status, 0) << name << ": " << painted.run.err;
+        expectOnlyPaintedPixels(original, painted, 0, 0);
+        EXPECT_EQ(painted.left, JustTheFiles) << name;
+    }
+}
+
 // In the window (SDL's dummy driver: no display needed), ended by SIGTERM
 // as soon as the copy is there: the copy goes all the same, the model stays
 // as it was, the status is 128 + 15.

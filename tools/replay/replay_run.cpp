@@ -30,7 +30,7 @@ void reportScriptError(const char* script, const ScriptError& error) {
 } // namespace
 
 int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName,
-                  const char* otherModel) {
+                  const char* otherModel, bool large) {
     std::string text, refusal;
     if (!readScriptFile(scriptPath, text, refusal)) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -54,8 +54,8 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
                                     !isTheModelFile(file.c_str(), otherModel, reason)) &&
                                    writeShotFile(file, modelFile, frame, palette, reason);
                         });
-    const char* programArgs[] = {"tervok", modelFile, nullptr};
-    const int status = runProgram(2, programArgs, *state, *platform);
+    const ModelCommandLine line = modelCommandLine(modelFile, large);
+    const int status = runProgram(line.argc, line.argv, *state, *platform);
     if (driver.failure()) {
         reportScriptError(scriptPath, *driver.failure());
         return FailureStatus;
