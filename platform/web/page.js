@@ -20,6 +20,9 @@ const testing = new URLSearchParams(location.search).has("test");
   const consoleLine = document.getElementById("console");
   const ended = document.getElementById("ended");
   const endedText = document.getElementById("ended-text");
+  const openLarge = document.getElementById("open-large");
+  // The run's refusal was for a limit that --large lifts: the program said so.
+  let largeOffered = false;
   const fileInput = document.getElementById("file");
 
   let program = null;     // the program, once loaded
@@ -180,12 +183,15 @@ const testing = new URLSearchParams(location.search).has("test");
     held.clear();
     consoleLine.textContent = "";
     ended.style.display = "none";
+    largeOffered = false;
+    openLarge.hidden = true;
     stage.classList.add("running");
     if (document.activeElement) document.activeElement.blur();
     const run = current;
     Promise.resolve(run.prepare ? run.prepare() : run.bytes).then((bytes) => {
       run.bytes = bytes;
-      return program.ccall("tervok_run", "number", ["string"], [run.name], {async: true});
+      return program.ccall("tervok_run", "number", ["string", "number"],
+                           [run.name, run.large ? 1 : 0], {async: true});
     }).then(onEnded, (error) => {
       print("tervok stopped: " + error + "\n");
       onEnded(-1);
@@ -203,7 +209,15 @@ const testing = new URLSearchParams(location.search).has("test");
     notify("ended", {status});
     endedText.textContent = status === 0 ? "tervok has ended." :
       "tervok could not open " + shownName + ".";
+    openLarge.hidden = status === 0 || !largeOffered;
     ended.style.display = "flex";
+  }
+
+  // The same file, the painter started again as with --large.
+  function reopenLarge() {
+    if (!current || running) return;
+    pending = {...current, large: true};
+    runPending();
   }
 
   async function openWithPicker() {
@@ -344,6 +358,9 @@ const testing = new URLSearchParams(location.search).has("test");
       if (current.fileNow) return current.fileNow(capacity);
       return fileNow(current.handle, capacity);
     },
+    offerLarge() {
+      largeOffered = true;
+    },
     showName(shown) {
       shownName = shown;
     },
@@ -398,6 +415,7 @@ const testing = new URLSearchParams(location.search).has("test");
   new ResizeObserver(() => running && sendStageSize()).observe(stage);
   document.querySelectorAll("button.open").forEach((b) => b.addEventListener("click",
     openWithPicker));
+  openLarge.addEventListener("click", reopenLarge);
   fileInput.addEventListener("change", onFileChosen);
   document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
   // The keys belong to the program, not to the button last pressed.

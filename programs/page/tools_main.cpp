@@ -32,7 +32,7 @@ int said(const SkinToolOutput& output, int status) {
 
 // The painter runs on the page beside this program, never inside it: paint
 // comes here in its two halves, tervok_paint_copy and tervok_paint_back.
-int paintElsewhere(const char*, const char*, const char*) {
+int paintElsewhere(const char*, const char*, const char*, bool) {
     std::fputs("paint runs on the page's canvas\n", stderr);
     return SkinToolFailure;
 }
@@ -176,8 +176,10 @@ extern "C" int tervok_choices(int argc, const char* const* argv) {
     output.report = choices(file);
     const std::string refusal = tervokRefusal(file.bytes, file.name);
     if (!refusal.empty()) {
+        const bool large = refusal.ends_with(LargeOpensIt);
         output.report += "refused\tThe painter cannot open " + file.shown + ": " +
                          refusalReason(refusal, file.shown) +
+                         (large ? "; it opens it as a large model" : "") +
                          ". Export, import, the skin map and Info still work on it.\n";
     }
     return said(output, 0);

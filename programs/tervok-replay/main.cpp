@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
         std::fputs(requestAnswer(request, "tervok-replay", ReplayHelpText).c_str(), stdout);
         return 0;
     }
-    if (argc != 3) {
-        std::fputs("Usage: tervok-replay MODEL SCRIPT\n", stderr);
+    const RunArguments arguments = takeRunArguments(argc, argv);
+    if (arguments.count != 2) {
+        std::fputs("Usage: tervok-replay [--large] MODEL SCRIPT\n", stderr);
         return FailureStatus;
     }
     // As in the window: an end request (kill, a terminal gone) lets a save
@@ -29,6 +30,6 @@ int main(int argc, char** argv) {
     // signal, leaving nothing beside the model.
     EndSignals endSignals;
     endSignals.catchThem();
-    const int status = replayProgram(argv[1], argv[2]);
+    const int status = replayProgram(arguments.rest[0], arguments.rest[1], nullptr, nullptr, arguments.large);
     return exitStatusAfter(EndSignals::received(), status);
 }

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     // Static, like the stores it holds: the model image alone is 400 KB.
     static ProgramState state;
     state.model.image.skinsElsewhere = SkinToolHint;
-    SdlPlatform platform(argc > 1 ? argv[1] : "");
+    const RunArguments arguments = takeRunArguments(argc, argv);
+    SdlPlatform platform(arguments.count > 0 ? arguments.rest[0] : "");
     const int status = runProgram(argc, argv, state, platform);
     if (status == FailureStatus && platform.endSignal() == 0) {
         platform.showRefusal();

@@ -522,6 +522,50 @@ def test_refusals(session, replay, sample):
     print("'?': the usage line, until a key")
 
 
+def test_large_model(session, replay):
+    """A model refused for a limit that --large lifts: the page offers to open
+    it as a large model, and then shows what tervok-replay --large shows; a
+    refusal --large would make too gets no such offer."""
+    work = session.work
+    source = shared_model("player.mdl")
+    if not source:
+        print("player.mdl: not checked, ../shared/models is absent")
+        return
+    path = os.path.join(work, "large", "player.mdl")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    shutil.copy(source, path)
+    offered = lambda: session.js("return !document.getElementById('open-large').hidden")
+    session.open_through_input(os.path.join(work, "short.mdl"))
+    session.wait_ended()
+    if offered():
+        raise Failure("a file --large does not open is offered to be opened so")
+    session.open_through_input(path)
+    wait_for("the offer to open player.mdl as a large model", offered)
+    if not session.console_text().endswith("\n  tervok --large opens it\n"):
+        raise Failure("the refusal of player.mdl: %r" % session.console_text())
+    session.driver.save_screenshot(os.path.join(work, "large-offer-page.png"))
+    session.driver.find_element(By.ID, "open-large").click()
+    session.wait_running("player.mdl")
+    wait_for("player.mdl opened as a large model",
+             lambda: session.console_text() == "Main mem ok\nLoaded player.mdl\n")
+    if offered():
+        raise Failure("the offer stays while player.mdl runs")
+    with open(os.path.join(work, "large.script"), "w") as f:
+        f.write("pass\nshot large-replay.png\n")
+    status, out = run([replay, "--large", path, "large.script"], work)
+    if status != 0:
+        raise Failure("tervok-replay --large player.mdl: %d %s" % (status, out))
+    session.save_canvas("large-canvas.png")
+    print("player.mdl as a large model: %s" % check_same(session, "large-canvas.png",
+                                                         "large-replay.png"))
+    # Nearer and turned, for a look.
+    session.hold("-", 12)
+    session.hold(Keys.ARROW_RIGHT, 77)
+    session.save_canvas("large-turned-canvas.png")
+    session.driver.save_screenshot(os.path.join(work, "large-turned-page.png"))
+    session.escape()
+
+
 def test_invisible_characters_in_the_name(session, sample):
     """A right-to-left override in the file's name would show it reversed:
     the title and the console line show it escaped, as the tools print it."""
@@ -617,6 +661,7 @@ def main():
         test_saved_in_place(session, replay, sample)
         test_refused_write_and_close(session, sample)
         test_refusals(session, replay, sample)
+        test_large_model(session, replay)
         test_invisible_characters_in_the_name(session, sample)
         test_focus_loss_releases_the_buttons(session, sample)
 
