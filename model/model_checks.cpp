@@ -162,12 +162,12 @@ const char* checkTriangles(const Model& model, const ModelLayout& layout, Refusa
 // A refused file that does not start as a model does is refused as none.
 const char* refuseAsNoModel(const Model& model, const char* refused, Refusal& refusal) {
     const std::uint8_t* bytes = model.image.bytes;
-    if (refused == nullptr ||
-        !startsOtherwise(bytes, static_cast<std::size_t>(model.image.modelFileSize))) {
+    const auto size = static_cast<std::size_t>(model.image.modelFileSize);
+    if (refused == nullptr || !startsOtherwise(bytes, size)) {
         return refused;
     }
     char reason[96];
-    return refuse(refusal, "%s\n", notAModelReason(bytes, reason, sizeof reason));
+    return refuse(refusal, "%s\n", notAModelReason(bytes, size, reason, sizeof reason));
 }
 
 const char* findRefusal(const Model& model, Refusal& refusal) {

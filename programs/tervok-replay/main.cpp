@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
     // signal, leaving nothing beside the model.
     EndSignals endSignals;
     endSignals.catchThem();
-    const int status = replayProgram(arguments.rest[0], arguments.rest[1], nullptr, arguments.large);
+    const int status = replayProgram(arguments.rest[0], arguments.rest[1], nullptr, nullptr, arguments.large);
     return exitStatusAfter(EndSignals::received(), status);
 }

@@ -36,9 +36,9 @@ int runInWindow(const char*, const char*, bool) {
 } // namespace
 
 int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript,
-                      bool large) {
+                      const char* modelPath, bool large) {
     if (replayScript != nullptr) {
-        return replayProgram(modelFile, replayScript, modelName, large);
+        return replayProgram(modelFile, replayScript, modelName, modelPath, large);
     }
     return runInWindow(modelFile, modelName, large);
 }

@@ -93,8 +93,15 @@ const RefusalCase RefusalCases[] = {
     {"a file one byte short", [](MdlDescription&) {}, tooShort(FullSize - 1, FullSize), 1},
     {"a file cut inside its header", [](MdlDescription&) {},
      "Cannot open fish.mdl: 83 bytes, shorter than the 84-byte header\n", FullSize - 83},
+    // Shorter than the identifier: no model file, as one with another.
+    {"a file of three bytes", [](MdlDescription&) {},
+     "Cannot open fish.mdl: not a model file: it is only \"IDP\", not \"IDPO\"\n", FullSize - 3},
+    {"a file of two bytes", [](MdlDescription&) {},
+     "Cannot open fish.mdl: not a model file: it is only \"ID\", not \"IDPO\"\n", FullSize - 2},
     {"a file of one byte", [](MdlDescription&) {},
-     "Cannot open fish.mdl: 1 byte, shorter than the 84-byte header\n", FullSize - 1},
+     "Cannot open fish.mdl: not a model file: it is only \"I\", not \"IDPO\"\n", FullSize - 1},
+    {"a file of four bytes, the identifier", [](MdlDescription&) {},
+     "Cannot open fish.mdl: 4 bytes, shorter than the 84-byte header\n", FullSize - 4},
     // Cut short where a later record's type word would be read from other
     // bytes: short, whatever those bytes say.
     {"more skins in the header than in the file",
@@ -106,7 +113,7 @@ const RefusalCase RefusalCases[] = {
     {"a frame group cut short", [](MdlDescription& d) { d.frameType = 1; },
      tooShort(FullSize - 1, FullSize), 1},
     {"an empty file", [](MdlDescription&) {},
-     "Cannot open fish.mdl: 0 bytes, shorter than the 84-byte header\n", FullSize},
+     "Cannot open fish.mdl: not a model file: it is empty\n", FullSize},
     {"more skins than the file holds", [](MdlDescription& d) { d.numSkins = 1000; },
      tooShort(FullSize, 84 + 1000 * (4 + 16 * 8) + AfterSkins)},
     {"a skin so tall that 32 bits overflow",

@@ -141,6 +141,19 @@ TEST(SkinPaint, EndedWithoutSavingLeavesTheModelUntouched) {
         << painted.run.out;
 }
 
+// The script's shots may write over neither tervok's copy nor the model it
+// stands for: the run ends at the shot, the model as it was.
+TEST(SkinPaint, AShotOfTheModelEndsTheRunAndLeavesTheModel) {
+    const std::vector<std::uint8_t> original = framedModel();
+    const Painted painted = paint(original, {"2", "--frame", "2"}, "shot m.mdl\n" + SaveAndEnd);
+    EXPECT_EQ(painted.run.status, 255);
+    EXPECT_NE(painted.run.err.find("cannot write m.mdl: it is the model file itself\n"),
+              std::string::npos)
+        << painted.run.err;
+    EXPECT_EQ(painted.model, original);
+    EXPECT_EQ(painted.left, JustTheFiles);
+}
+
 TEST(SkinPaint, RefusesFramesAndModelsItCannotShow) {
     const std::vector<std::uint8_t> original = framedModel();
     struct Case {

@@ -10,6 +10,7 @@
 #include "platform/headless/replay_script.h"
 #include "platform/headless/script_driver.h"
 #include "platform/headless/script_file.h"
+#include "platform/system/output_file.h"
 #include "tools/command_line/skin_tool_hint.h"
 #include "tools/replay/shot_file.h"
 
@@ -29,7 +30,7 @@ void reportScriptError(const char* script, const ScriptError& error) {
 } // namespace
 
 int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName,
-                  bool large) {
+                  const char* otherModel, bool large) {
     std::string text, refusal;
     if (!readScriptFile(scriptPath, text, refusal)) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -47,9 +48,11 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
     state->model.image.shownName = shownName;
     state->model.image.skinsElsewhere = SkinToolHint;
     ScriptDriver driver(script, *platform,
-                        [modelFile](const std::string& file, const std::uint8_t* frame,
-                                    const PaletteTable& palette, std::string& reason) {
-                            return writeShotFile(file, modelFile, frame, palette, reason);
+                        [modelFile, otherModel](const std::string& file, const std::uint8_t* frame,
+                                                const PaletteTable& palette, std::string& reason) {
+                            return (otherModel == nullptr ||
+                                    !isTheModelFile(file.c_str(), otherModel, reason)) &&
+                                   writeShotFile(file, modelFile, frame, palette, reason);
                         });
     const ModelCommandLine line = modelCommandLine(modelFile, large);
     const int status = runProgram(line.argc, line.argv, *state, *platform);
