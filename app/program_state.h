@@ -35,6 +35,7 @@ struct ProgramState {
     LoopState loop;
     SavedSkin savedSkin; // the shown skin as last read or saved
     ModelOnDisk disk;    // the file as last read or saved, to see another program's writes
+    bool largeOpensIt = false; // the model was refused, and --large would open it
 
     BaseVertex* baseVertexStore() { return workArea->baseVertexStore; }
 };

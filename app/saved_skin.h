@@ -1,7 +1,8 @@
 #pragma once
 // The shown skin as the file on disk holds it, to tell whether the skin has
 // changes not yet saved. Only the rows the screen shows can ever be painted
-// (at most 200 rows of at most 320 pixels), so those are all it keeps.
+// (at most 200 rows, of at most 512 pixels under --large), so those are all
+// it keeps.
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@
 namespace tervok {
 
 struct SavedSkin {
-    std::uint8_t pixels[FrameBytes];
+    std::uint8_t pixels[ScreenHeight * LargeLimits.maxSkinWidth];
 };
 
 // Taken at load and after each successful save.

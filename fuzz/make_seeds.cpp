@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/mdl_writer.h"
-#include "tools/sample_model.h"
+#include "tests/model_writer/mdl_writer.h"
+#include "tests/model_writer/sample_model.h"
 
 namespace tervok {
 namespace {

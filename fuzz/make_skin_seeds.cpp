@@ -13,7 +13,7 @@
 
 #include "platform/png/png_image.h"
 #include "screen/palette.h"
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 
 namespace tervok {
 namespace {

@@ -9,7 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 tidy=clang-tidy-14
-command -v "$tidy" >/dev/null || bash "$here/scripts/install-deps.sh"
+command -v "$tidy" >/dev/null || bash "$here/scripts/install-deps.sh" test
 [ -f "$build/compile_commands.json" ] || {
   echo "No compile commands in $build: configure it first (cmake --preset release)" >&2
   exit 1

@@ -13,7 +13,8 @@
 # grows in build-fuzz/fuzz-corpus (model) or fuzz-corpus-TARGET from run to
 # run. A finding stops the run, is kept in build-fuzz/fuzz-findings and fails
 # the script. Set TERVOK_FUZZ_BUILD to build elsewhere, TERVOK_WERROR=ON to
-# have every warning stop the build.
+# have every warning stop the build, TERVOK_FUZZ_RUNS=N to stop after N runs
+# (in one process) where SECONDS have not passed first.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -67,6 +68,9 @@ fi
 parallel=()
 if [ "$processes" -gt 1 ]; then
   parallel=(-fork="$processes")
+fi
+if [ -n "${TERVOK_FUZZ_RUNS:-}" ]; then
+  extra+=(-runs="$TERVOK_FUZZ_RUNS")
 fi
 echo "== Fuzzing $target for $seconds s in $processes process(es); log in $log"
 status=0

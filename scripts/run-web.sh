@@ -4,7 +4,7 @@
 # files (build-web/site/) are static: any web host can serve them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/install-deps.sh" test
 bash "$here/scripts/build-web.sh" "$here/build-web"
 site=$here/build-web/site
 echo "tervok is on http://127.0.0.1:8000/ (Ctrl+C stops it)"

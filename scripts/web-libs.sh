@@ -28,7 +28,7 @@ upstream_of() { local v=${1#*:}; echo "${v%-*}"; }
 png_installed=$(installed_version libpng16-16)
 zlib_installed=$(installed_version zlib1g)
 if [ -z "$png_installed" ] || [ -z "$zlib_installed" ]; then
-  echo "Cannot build the page's PNG libraries: libpng16-16 and zlib1g are not installed (scripts/install-deps.sh installs them)" >&2
+  echo "Cannot build the page's PNG libraries: libpng16-16 and zlib1g are not installed (scripts/install-deps.sh test installs them)" >&2
   exit 1
 fi
 stamp="$dir/versions"

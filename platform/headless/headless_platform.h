@@ -9,6 +9,7 @@
 #include "machine/frame.h"
 #include "machine/palette.h"
 #include "machine/platform.h"
+#include "platform/system/end_signals.h"
 #include "platform/system/system_files.h"
 
 namespace tervok {
@@ -66,9 +67,10 @@ class HeadlessPlatform : public Platform {
     void restoreKeyboardHandler() override {}
     std::uint8_t lastScanCode() override { return scanCode; }
     void waitForInput() override;
-    // Nothing here closes the program but the driver, through ended.
+    // Nothing here closes the program; the driver ends it through ended, and
+    // the system through the end signals, where the program catches them.
     bool quitRequested() override { return false; }
-    bool endRequested() override { return ended; }
+    bool endRequested() override { return ended || EndSignals::received() != 0; }
     MouseReading readMouse() override;
 
   private:

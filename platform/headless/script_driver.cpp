@@ -82,10 +82,12 @@ void ScriptDriver::awaitAnswer() {
 
 bool ScriptDriver::takeShot(const ScriptCommand& command) {
     const PaletteTable* palette = platform_.uploadedPalette;
-    if (writeShot_(command.file, platform_.lastFrame, palette != nullptr ? *palette : NoPalette)) {
+    std::string reason;
+    if (writeShot_(command.file, platform_.lastFrame, palette != nullptr ? *palette : NoPalette,
+                   reason)) {
         return true;
     }
-    fail(command.line, "cannot write " + command.file);
+    fail(command.line, "cannot write " + command.file + (reason.empty() ? "" : ": " + reason));
     return false;
 }
 

@@ -24,9 +24,9 @@ namespace tervok {
 class ScriptDriver final : public HeadlessDriver {
   public:
     // Writes the 320×200 frame, shown in the palette, to the file; gives
-    // false where it cannot.
+    // false where it cannot or may not, with the reason in `reason`.
     using ShotWriter = std::function<bool(const std::string& file, const std::uint8_t* frame,
-                                          const PaletteTable& palette)>;
+                                          const PaletteTable& palette, std::string& reason)>;
 
     // Drives the platform until it is destroyed; both must outlive the run.
     ScriptDriver(const ReplayScript& script, HeadlessPlatform& platform, ShotWriter writeShot);

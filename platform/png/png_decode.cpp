@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include <zlib.h>
+
 #include "platform/png/png_image.h"
 #include "platform/png/png_support.h"
 
@@ -35,32 +37,119 @@ struct MemoryBudget {
 
 constexpr std::size_t BlockHeader = alignof(std::max_align_t);
 
-png_voidp budgetedMalloc(png_structp png, png_alloc_size_t size) {
-    auto* budget = static_cast<MemoryBudget*>(png_get_mem_ptr(png));
-    if (size > budget->limit - budget->held) {
-        budget->exceeded = true;
+void* takeBlock(MemoryBudget& budget, std::size_t size) {
+    if (size > budget.limit - budget.held) {
+        budget.exceeded = true;
         return nullptr;
     }
     auto* block = static_cast<unsigned char*>(std::malloc(size + BlockHeader));
     if (block == nullptr) {
-        budget->exceeded = true;
+        budget.exceeded = true;
         return nullptr;
     }
     std::memcpy(block, &size, sizeof size);
-    budget->held += size;
+    budget.held += size;
     return block + BlockHeader;
 }
 
-void budgetedFree(png_structp png, png_voidp pointer) {
+void giveBack(MemoryBudget& budget, void* pointer) {
     if (pointer == nullptr) {
         return;
     }
-    auto* budget = static_cast<MemoryBudget*>(png_get_mem_ptr(png));
     auto* block = static_cast<unsigned char*>(pointer) - BlockHeader;
     std::size_t size;
     std::memcpy(&size, block, sizeof size);
-    budget->held -= size;
+    budget.held -= size;
     std::free(block);
+}
+
+png_voidp budgetedMalloc(png_structp png, png_alloc_size_t size) {
+    return takeBlock(*static_cast<MemoryBudget*>(png_get_mem_ptr(png)), size);
+}
+
+void budgetedFree(png_structp png, png_voidp pointer) {
+    giveBack(*static_cast<MemoryBudget*>(png_get_mem_ptr(png)), pointer);
+}
+
+voidpf budgetedZalloc(voidpf budget, uInt items, uInt size) {
+    const std::size_t bytes = std::size_t{items} * size;
+    return takeBlock(*static_cast<MemoryBudget*>(budget), bytes);
+}
+
+void budgetedZfree(voidpf budget, voidpf pointer) {
+    giveBack(*static_cast<MemoryBudget*>(budget), pointer);
+}
+
+// ---- The image data counted as it passes: the IDAT bytes are inflated once
+// more on their way to the decoder, into nothing, so that a stream that goes
+// on past the image's last row (a megabyte of compressed zeros is a gigabyte
+// of them) is refused before the decoder inflates a byte of what follows.
+
+// The bytes the image's rows take inflated, each row with its filter byte,
+// every pass of an interlaced image counted.
+std::size_t imageDataBytes(png_structp png, png_infop info) {
+    const std::size_t width = png_get_image_width(png, info);
+    const std::size_t height = png_get_image_height(png, info);
+    const std::size_t pixelBits = std::size_t{png_get_bit_depth(png, info)} *
+                                  png_get_channels(png, info);
+    const auto rows = [&](std::size_t columns, std::size_t count) {
+        return columns == 0 || count == 0 ? 0 : count * ((columns * pixelBits + 7) / 8 + 1);
+    };
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+        return rows(width, height);
+    }
+    struct Pass {
+        std::size_t x, y, dx, dy;
+    };
+    constexpr Pass Adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::size_t total = 0;
+    for (const Pass& pass : Adam7) {
+        total += rows((width + pass.dx - 1 - pass.x) / pass.dx,
+                      (height + pass.dy - 1 - pass.y) / pass.dy);
+    }
+    return total;
+}
+
+// "IDAT" as libpng names a chunk's type.
+constexpr png_uint_32 ImageDataChunk = 0x49444154;
+
+struct ImageDataCount {
+    z_stream zlib{};
+    bool open = false;
+    bool done = true;          // the stream ended, is damaged, or is not yet to be counted
+    std::size_t expected = 0;  // imageDataBytes, once the header is read
+    std::size_t inflated = 0;  // never more than expected + 1
+    bool pastImageEnd = false;
+};
+
+void openCount(ImageDataCount& count, MemoryBudget& budget) {
+    count.zlib.zalloc = budgetedZalloc;
+    count.zlib.zfree = budgetedZfree;
+    count.zlib.opaque = &budget;
+    count.open = inflateInit(&count.zlib) == Z_OK;
+    count.done = !count.open;
+}
+
+// Inflates the bytes into a scratch row, at most one byte past the image's
+// end; whether the stream is sound is left to the decoder.
+void countImageData(ImageDataCount& count, const std::uint8_t* data, std::size_t length) {
+    unsigned char scratch[4096];
+    count.zlib.next_in = const_cast<Bytef*>(data);
+    count.zlib.avail_in = static_cast<uInt>(length);
+    while (!count.done && count.zlib.avail_in > 0) {
+        const std::size_t room = std::min(sizeof scratch, count.expected + 1 - count.inflated);
+        count.zlib.next_out = scratch;
+        count.zlib.avail_out = static_cast<uInt>(room);
+        const int result = inflate(&count.zlib, Z_NO_FLUSH);
+        count.inflated += room - count.zlib.avail_out;
+        if (count.inflated > count.expected) {
+            count.pastImageEnd = true;
+            count.done = true;
+        } else if (result != Z_OK) {
+            count.done = true;
+        }
+    }
 }
 
 // ---- Where the bytes come from: an open file or a block of memory.
@@ -71,6 +160,7 @@ struct ReadSource {
     std::size_t size;
     std::size_t at;
     bool endedEarly;
+    ImageDataCount* imageData;
 };
 
 std::size_t takeBytes(ReadSource& source, std::uint8_t* dest, std::size_t length) {
@@ -88,6 +178,15 @@ void readFromSource(png_structp png, png_bytep data, std::size_t length) {
     if (takeBytes(*source, data, length) != length) {
         source->endedEarly = true;
         png_error(png, "the file ends too early");
+    }
+    ImageDataCount& count = *source->imageData;
+    if (count.done || (png_get_io_state(png) & PNG_IO_MASK_LOC) != PNG_IO_CHUNK_DATA ||
+        png_get_io_chunk_type(png) != ImageDataChunk) {
+        return;
+    }
+    countImageData(count, data, length);
+    if (count.pastImageEnd) {
+        png_error(png, "its image data goes on past the image's end");
     }
 }
 
@@ -116,6 +215,7 @@ struct PngHeader {
     png_uint_32 width;
     png_uint_32 height;
     bool indexed;
+    bool grey;
     int paletteSize;
     png_color palette[256];
     std::size_t rowBytes;
@@ -167,6 +267,7 @@ bool prepareRows(png_structp png, png_infop info, PngHeader& header) {
         return false;
     }
     header.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    header.grey = (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR) == 0;
     header.paletteSize = 0;
     if (header.indexed) {
         png_set_packing(png); // 1, 2 and 4-bit indices one to a byte
@@ -205,6 +306,18 @@ struct DecodeContext {
     ReadSource source;
     ErrorText errorText;
     MemoryBudget budget;
+    ImageDataCount imageData;
+
+    DecodeContext(const char* shownName, std::FILE* file, const std::uint8_t* data,
+                  std::size_t size, std::size_t decoderBytes)
+        : name(shownName), source{file, data, size, 0, false, &imageData}, budget{decoderBytes} {}
+    ~DecodeContext() {
+        if (imageData.open) {
+            inflateEnd(&imageData.zlib);
+        }
+    }
+    DecodeContext(const DecodeContext&) = delete;
+    DecodeContext& operator=(const DecodeContext&) = delete;
 };
 
 std::string failure(const DecodeContext& context) {
@@ -226,6 +339,7 @@ bool signatureMatches(ReadSource& source) {
 
 void takePixels(const PngHeader& header, std::vector<std::uint8_t>&& pixels, PngImage& image) {
     image.indexed = header.indexed;
+    image.grey = header.grey;
     for (int i = 0; i < header.paletteSize; ++i) {
         const png_color& colour = header.palette[i];
         image.palette.push_back({colour.red, colour.green, colour.blue});
@@ -286,6 +400,8 @@ PngRead decode(DecodeContext& context, PngImage& image, std::string& error,
     if (!sizeAllowed(limits, width, height)) {
         return PngRead::OtherSize;
     }
+    context.imageData.expected = imageDataBytes(reader.png(), reader.info());
+    openCount(context.imageData, context.budget);
     const PngRead outcome = decodeRows(reader, context, image, error);
     if (outcome != PngRead::Ok) {
         image = PngImage{};
@@ -325,21 +441,30 @@ std::FILE* openRegularFile(const char* path, const char* name, std::string& erro
 } // namespace
 
 PngRead readPngImage(const char* path, PngImage& image, std::string& error,
-                     const PngReadLimits& limits, const char* shownName) {
+                     const PngReadLimits& limits, const char* shownName, PngReadCost* cost) {
     image = PngImage{};
     const char* name = shownName != nullptr ? shownName : path;
     std::unique_ptr<std::FILE, FileCloser> file(openRegularFile(path, name, error));
     if (!file) {
         return PngRead::Failed;
     }
-    DecodeContext context{name, {file.get(), nullptr, 0, 0, false}, {}, {limits.decoderBytes}};
-    return decode(context, image, error, limits);
+    DecodeContext context(name, file.get(), nullptr, 0, limits.decoderBytes);
+    const PngRead outcome = decode(context, image, error, limits);
+    if (cost != nullptr) {
+        cost->imageDataInflated = context.imageData.inflated;
+    }
+    return outcome;
 }
 
 PngRead decodePngImage(const std::uint8_t* data, std::size_t size, const char* name,
-                       PngImage& image, std::string& error, const PngReadLimits& limits) {
-    DecodeContext context{name, {nullptr, data, size, 0, false}, {}, {limits.decoderBytes}};
-    return decode(context, image, error, limits);
+                       PngImage& image, std::string& error, const PngReadLimits& limits,
+                       PngReadCost* cost) {
+    DecodeContext context(name, nullptr, data, size, limits.decoderBytes);
+    const PngRead outcome = decode(context, image, error, limits);
+    if (cost != nullptr) {
+        cost->imageDataInflated = context.imageData.inflated;
+    }
+    return outcome;
 }
 
 bool readPngImage(const char* path, PngImage& image, std::string& error) {

@@ -85,8 +85,21 @@ void setTransparency(png_structp png, png_infop info, int transparentIndex) {
     png_set_tRNS(png, info, alphas, transparentIndex + 1, nullptr);
 }
 
+// The rows of an image held whole.
+class HeldRows final : public PngRows {
+  public:
+    HeldRows(const std::uint8_t* pixels, int width) : pixels_(pixels), width_(width) {}
+    const std::uint8_t* row(int y) override {
+        return pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    }
+
+  private:
+    const std::uint8_t* pixels_;
+    int width_;
+};
+
 struct EncodeRequest {
-    const std::uint8_t* pixels;
+    PngRows* rows;
     int width;
     int height;
     const PaletteTable* palette;
@@ -112,9 +125,8 @@ bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
     setTransparency(png, info, request.transparentIndex);
     setTexts(png, info, *request.texts);
     png_write_info(png, info);
-    const auto width = static_cast<std::size_t>(request.width);
     for (int y = 0; y < request.height; ++y) {
-        png_write_row(png, request.pixels + static_cast<std::size_t>(y) * width);
+        png_write_row(png, request.rows->row(y));
     }
     png_write_end(png, nullptr);
     return true;
@@ -122,23 +134,33 @@ bool writeRows(png_structp png, png_infop info, const EncodeRequest& request,
 
 } // namespace
 
-std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width, int height,
+std::vector<std::uint8_t> encodeIndexedPng(PngRows& rows, int width, int height,
                                            const PaletteTable& palette,
-                                           const std::vector<PngText>& texts,
-                                           int transparentIndex, const PngPacking& packing) {
+                                           const std::vector<PngText>& texts, int transparentIndex,
+                                           const PngPacking& packing) {
     std::vector<std::uint8_t> bytes;
-    if (pixels == nullptr || width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0) {
         return bytes;
     }
     bytes.reserve(roomFor(width, height, texts));
     ErrorText error;
     PngWriter writer(error);
-    const EncodeRequest request{pixels, width, height, &palette, &texts, transparentIndex,
-                                packing};
+    const EncodeRequest request{&rows, width, height, &palette, &texts, transparentIndex, packing};
     if (writer.info() == nullptr || !writeRows(writer.png(), writer.info(), request, &bytes)) {
         bytes.clear();
     }
     return bytes;
+}
+
+std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width, int height,
+                                           const PaletteTable& palette,
+                                           const std::vector<PngText>& texts, int transparentIndex,
+                                           const PngPacking& packing) {
+    if (pixels == nullptr) {
+        return {};
+    }
+    HeldRows rows(pixels, width);
+    return encodeIndexedPng(rows, width, height, palette, texts, transparentIndex, packing);
 }
 
 bool writeIndexedPng(const char* path, const std::uint8_t* pixels, int width, int height,

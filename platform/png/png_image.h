@@ -38,6 +38,22 @@ std::vector<std::uint8_t> encodeIndexedPng(const std::uint8_t* pixels, int width
                                            int transparentIndex = NoTransparentIndex,
                                            const PngPacking& packing = {});
 
+// The rows of an image handed to the encoder one at a time, top to bottom,
+// so that an image too large to hold can be made a band at a time. A row is
+// asked for once, in order; it must stay as it is until the next is asked
+// for, and giving it must not throw.
+class PngRows {
+  public:
+    virtual ~PngRows() = default;
+    virtual const std::uint8_t* row(int y) = 0;
+};
+
+// The same from rows given one at a time.
+std::vector<std::uint8_t> encodeIndexedPng(PngRows& rows, int width, int height,
+                                           const PaletteTable& palette,
+                                           const std::vector<PngText>& texts, int transparentIndex,
+                                           const PngPacking& packing);
+
 // The same image written over the file at path as a model is saved (a new
 // file beside it, synced, renamed over it), or to standard output for "-".
 // Gives false where it cannot be written, the old file then kept as it was
@@ -53,6 +69,7 @@ struct PngImage {
     int width = 0;
     int height = 0;
     bool indexed = false;
+    bool grey = false;              // stored grey: its RGBA pixels are grey as read
     std::vector<PngColour> palette; // the file's palette, where indexed
     // indexed: one index per pixel; otherwise four bytes per pixel, R G B A.
     std::vector<std::uint8_t> pixels;
@@ -75,15 +92,25 @@ enum class PngRead {
     OtherSize, // the header's size, in image.width and image.height, is not the one asked for
 };
 
+// What a read cost: the bytes of image data inflated, counted as they pass
+// on their way to the decoder (which inflates no more of them than this).
+struct PngReadCost {
+    std::size_t imageDataInflated = 0;
+};
+
 // Reads a PNG file, or decodes one held in memory (`name` only names it in
 // messages). A failure gives a one-line reason in `error`: the file cannot be
 // opened or is not a regular file, is not a PNG file, is damaged or
-// truncated, or needs more memory than the limits allow. Messages name the
-// file by `shownName` where one is given.
+// truncated, or needs more memory than the limits allow. Image data that goes
+// on past the image's last row is refused as damage the moment it is met:
+// what follows is never inflated. Messages name the file by `shownName` where
+// one is given; `cost`, where given, receives what the read cost.
 PngRead readPngImage(const char* path, PngImage& image, std::string& error,
-                     const PngReadLimits& limits, const char* shownName = nullptr);
+                     const PngReadLimits& limits, const char* shownName = nullptr,
+                     PngReadCost* cost = nullptr);
 PngRead decodePngImage(const std::uint8_t* data, std::size_t size, const char* name,
-                       PngImage& image, std::string& error, const PngReadLimits& limits);
+                       PngImage& image, std::string& error, const PngReadLimits& limits,
+                       PngReadCost* cost = nullptr);
 
 // Any size, with the default limits.
 bool readPngImage(const char* path, PngImage& image, std::string& error);

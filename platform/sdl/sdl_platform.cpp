@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <SDL2/SDL.h>
 
 #include "platform/pure/key_event.h"
@@ -55,6 +57,19 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::print(const char* text) {
     printToConsole(text);
+    if (!windowOpened_) {
+        refusal_.add(text);
+    }
+}
+
+void SdlPlatform::showRefusal() {
+    if (refusal_.empty() ||
+        !refusalNeedsBox(::isatty(STDERR_FILENO) != 0, std::getenv("DISPLAY"),
+                         std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"))) {
+        return;
+    }
+    // Where no box can be shown either, the console has said it all the same.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "tervok", refusal_.lines(), nullptr);
 }
 
 void SdlPlatform::waitForKey() {
@@ -142,6 +157,7 @@ bool SdlPlatform::openWindow() {
     // The program draws its own cursor, and reads keys as keys, not text.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StopTextInput();
+    windowOpened_ = true;
     presenter_.start();
     closeRequests_ = 0;
     signals_.catchThem();

@@ -14,6 +14,7 @@
 #include "platform/pure/key_queue.h"
 #include "platform/pure/letterbox.h"
 #include "platform/pure/mouse_latch.h"
+#include "platform/pure/refusal_box.h"
 #include "platform/pure/window_title.h"
 #include "platform/sdl/pass_clock.h"
 #include "platform/sdl/window_presenter.h"
@@ -66,6 +67,10 @@ class SdlPlatform final : public Platform {
 
     MouseReading readMouse() override;
 
+    // After a refusal: its lines in a message box too, where nobody reads
+    // the console (refusalNeedsBox). It waits until the box is closed.
+    void showRefusal();
+
     // The open window, or null: for tools and tests that look at it.
     SDL_Window* window() const { return window_; }
 
@@ -82,6 +87,9 @@ class SdlPlatform final : public Platform {
     SystemFiles files_;
     WindowTitle title_;
     PixelShape shape_;
+    // What the console said before the first window: a refusal's lines.
+    RefusalLines refusal_;
+    bool windowOpened_ = false;
     SDL_Window* window_ = nullptr;
     WindowPresenter presenter_;
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -49,6 +50,33 @@ struct LoadedFile {
     ino_t inode = 0;
 };
 
+// What a save found in the model's place when it looked before writing: a
+// regular file (its inode, size and a checksum of its bytes) or none. The
+// save looks again just before its rename, and a place that holds anything
+// else by then is left to what was written there meanwhile.
+struct EntryLook {
+    bool taken = false; // false where no look could be taken: nothing to hold the save to
+    bool file = false;  // a regular file of its own was there (not a link)
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::uint64_t checksum = 0;
+};
+
+// Looks at the entry `name` of the folder: what it is, and for a regular
+// file the checksum of its bytes, read through a small buffer of its own.
+EntryLook lookAtEntry(int folder, const char* name);
+
+// Whether two looks saw the same: no file, or the same file with the same bytes.
+bool sameLook(const EntryLook& a, const EntryLook& b);
+
+// Removes from the folder the new files that this program's saves make and
+// that a save ended before its rename left there (a process killed while
+// it synced): only names of that pattern, only regular files of this user,
+// only those last written before `since` (when the program started), so
+// that a save running meanwhile in another process keeps its own.
+void removeStaleTemporaries(int folder, const struct timespec& since);
+
 // Replaces the entry the place holds with a new file of data, made in the
 // same folder with the given calls: written, synced, then renamed onto the
 // entry. The new file keeps the entry's own attributes where it is the file
@@ -57,16 +85,26 @@ struct LoadedFile {
 // file's and replaces what is there. An entry of any other kind (a folder, a
 // pipe, a device) is refused and left alone. On any failure the entry is
 // untouched, the new file removed, and problem says why. `written`, where
-// given, receives what the new file is once written.
+// given, receives what the new file is once written. `looked`, where given
+// and taken, is what the save found there before: an entry that is otherwise
+// just before the rename is left as it is now, and the save fails.
 bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loaded,
                const std::uint8_t* data, std::size_t size, FileProblem& problem,
-               struct stat* written = nullptr);
+               struct stat* written = nullptr, const EntryLook* looked = nullptr);
 
-// A new file of that name in the folder, never one that is there: written,
-// synced and closed, or removed again on failure (errno EEXIST where the
-// name was taken).
+// The reason of a save that found the file changed just before its rename.
+inline constexpr char ChangedWhileSavedReason[] = "changed on disk while it was being saved";
+
+// A new file of that name in the folder, never one that is there, with the
+// attributes given: written, synced and closed, or removed again on failure
+// (errno EEXIST where the name was taken).
 bool writeNewFileAt(const FileCalls& calls, int folder, const char* name,
-                    const std::uint8_t* data, std::size_t size, FileProblem& problem);
+                    const KeptAttributes& keep, const std::uint8_t* data, std::size_t size,
+                    FileProblem& problem);
+
+// Gives the open file the owner and group kept, where the program may, then
+// the permission bits; false, with errno, where the bits cannot be set.
+bool applyAttributes(const FileCalls& calls, int fd, const KeptAttributes& keep);
 
 // replaceFileSafely with the given calls.
 bool replaceFileWith(const FileCalls& calls, const char* name, const std::uint8_t* data,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -79,12 +80,48 @@ ReadResult readOpened(int fd, std::size_t fileSize, std::uint8_t* dest, std::siz
 
 // The new file's name: random enough that two saves never meet, from the
 // clock, as no state is kept between saves.
+constexpr char TemporaryPrefix[] = ".tervok-save-";
+constexpr std::size_t TemporaryDigits = 6;
+
 void temporaryName(unsigned attempt, char (&name)[32]) {
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     const unsigned long mixed = (static_cast<unsigned long>(now.tv_nsec) * 2654435761u) ^
                                 (static_cast<unsigned long>(::getpid()) << 20) ^ attempt;
-    std::snprintf(name, sizeof name, ".tervok-save-%06lx", mixed & 0xFFFFFF);
+    std::snprintf(name, sizeof name, "%s%06lx", TemporaryPrefix, mixed & 0xFFFFFF);
+}
+
+bool isTemporaryName(const char* name) {
+    const std::size_t prefix = sizeof TemporaryPrefix - 1;
+    if (std::strncmp(name, TemporaryPrefix, prefix) != 0 ||
+        std::strlen(name) != prefix + TemporaryDigits) {
+        return false;
+    }
+    for (const char* digit = name + prefix; *digit != '\0'; ++digit) {
+        if (std::strchr("0123456789abcdef", *digit) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The folder's entries read into a buffer of the caller's, as records of
+// the system's own layout: glibc names the call and its record for their
+// 64-bit form, other C libraries have only that form.
+#ifdef __GLIBC__
+using FolderRecord = struct dirent64;
+ssize_t readFolder(int fd, char* buffer, std::size_t size) {
+    return ::getdents64(fd, buffer, size);
+}
+#else
+using FolderRecord = struct dirent;
+ssize_t readFolder(int fd, char* buffer, std::size_t size) {
+    return ::getdents(fd, reinterpret_cast<struct dirent*>(buffer), size);
+}
+#endif
+
+bool earlier(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
 
 int createTemporary(const FileCalls& calls, int folder, char (&name)[32]) {
@@ -103,11 +140,6 @@ int createTemporary(const FileCalls& calls, int folder, char (&name)[32]) {
 bool fillTemporary(const FileCalls& calls, int fd, const KeptAttributes& keep,
                    const std::uint8_t* data, std::size_t size, const char* folder,
                    FileProblem& problem, struct stat* written) {
-    // Owner first: changing it may clear set-id bits that the mode then restores.
-    // Only a privileged user may give a file away, so a failure here is no fault.
-    if (keep.owned && (keep.owner != ::geteuid() || keep.group != ::getegid())) {
-        [[maybe_unused]] int ignored = ::fchown(fd, keep.owner, keep.group);
-    }
     bool ok = true;
     if (!writeFully(calls, fd, data, size)) {
         problem.setFailed("cannot write the new file in ", folder, errno);
@@ -115,7 +147,7 @@ bool fillTemporary(const FileCalls& calls, int fd, const KeptAttributes& keep,
     } else if (calls.sync(fd) != 0) {
         problem.setFailed("cannot sync the new file in ", folder, errno);
         ok = false;
-    } else if (calls.changeMode(fd, keep.mode) != 0) {
+    } else if (!applyAttributes(calls, fd, keep)) {
         problem.setFailed("cannot set the permission bits of the new file in ", folder, errno);
         ok = false;
     }
@@ -167,9 +199,13 @@ bool judgeEntry(FilePlace& place, const LoadedFile& loaded, KeptAttributes& keep
         problem.setFailed("cannot write ", place.finalName(), EACCES);
         return false;
     }
-    const bool another =
-        loaded.known && (entry.st_dev != loaded.device || entry.st_ino != loaded.inode);
-    keep = another ? loaded.attributes : keptFrom(entry);
+    // The file there now gives its bits, as the file replaced: a private copy
+    // another program saved there stays private. A file that has another
+    // name as well (a hard link put there) is someone else's, not a save of
+    // the model: the model's own are kept.
+    const bool linkedIn = loaded.known && entry.st_nlink > 1 &&
+                          (entry.st_dev != loaded.device || entry.st_ino != loaded.inode);
+    keep = linkedIn ? loaded.attributes : keptFrom(entry);
     return true;
 }
 
@@ -193,7 +229,102 @@ int systemRemove(int folder, const char* name) {
     return ::unlinkat(folder, name, 0);
 }
 
+// A sum of bytes (64-bit FNV-1a) to tell one file's bytes from another's,
+// continued piece by piece.
+constexpr std::uint64_t SumStart = 0xcbf29ce484222325u;
+std::uint64_t continueSum(std::uint64_t sum, const std::uint8_t* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        sum = (sum ^ bytes[i]) * 0x100000001b3u;
+    }
+    return sum;
+}
+
+// Reads the open file through the buffer, continuing the sum; false on an
+// error.
+bool checksumOpened(int fd, std::uint64_t& sum) {
+    std::uint8_t piece[16384];
+    for (;;) {
+        const long got = readUpTo(fd, piece, sizeof piece);
+        if (got < 0) {
+            return false;
+        }
+        sum = continueSum(sum, piece, static_cast<std::size_t>(got));
+        if (got < static_cast<long>(sizeof piece)) {
+            return true;
+        }
+    }
+}
+
 } // namespace
+
+EntryLook lookAtEntry(int folder, const char* name) {
+    EntryLook look;
+    struct stat entry;
+    if (::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        look.taken = errno == ENOENT;
+        return look;
+    }
+    if (!S_ISREG(entry.st_mode)) {
+        // A link is no file of the model's own; anything else a save refuses.
+        look.taken = S_ISLNK(entry.st_mode);
+        return look;
+    }
+    const int fd =
+        ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return look;
+    }
+    std::uint64_t sum = SumStart;
+    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && checksumOpened(fd, sum)) {
+        look = {true, true, entry.st_dev, entry.st_ino, entry.st_size, sum};
+    }
+    ::close(fd);
+    return look;
+}
+
+bool sameLook(const EntryLook& a, const EntryLook& b) {
+    if (a.taken != b.taken || a.file != b.file) {
+        return false;
+    }
+    return !a.file || (a.device == b.device && a.inode == b.inode && a.size == b.size &&
+                       a.checksum == b.checksum);
+}
+
+void removeStaleTemporaries(int folder, const struct timespec& since) {
+    // Read through a buffer of its own: a save inside the loop allocates nothing.
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    alignas(FolderRecord) char entries[8192];
+    for (;;) {
+        const ssize_t got = readFolder(fd, entries, sizeof entries);
+        if (got <= 0) {
+            break;
+        }
+        for (ssize_t at = 0; at < got;) {
+            const auto* record = reinterpret_cast<const FolderRecord*>(entries + at);
+            at += record->d_reclen;
+            struct stat info;
+            if (isTemporaryName(record->d_name) &&
+                ::fstatat(fd, record->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+                earlier(info.st_mtim, since)) {
+                ::unlinkat(fd, record->d_name, 0);
+            }
+        }
+    }
+    ::close(fd);
+}
+
+bool applyAttributes(const FileCalls& calls, int fd, const KeptAttributes& keep) {
+    // Owner first: changing it may clear set-id bits that the mode then restores.
+    // Only a privileged user may give a file away, so a failure here is no fault.
+    if (keep.owned && (keep.owner != ::geteuid() || keep.group != ::getegid())) {
+        [[maybe_unused]] int ignored = ::fchown(fd, keep.owner, keep.group);
+    }
+    return calls.changeMode(fd, keep.mode) == 0;
+}
 
 const char* kindRefused(mode_t mode) {
     if (S_ISDIR(mode)) {
@@ -264,7 +395,7 @@ const FileCalls& systemFileCalls() {
 
 bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loaded,
                const std::uint8_t* data, std::size_t size, FileProblem& problem,
-               struct stat* written) {
+               struct stat* written, const EntryLook* looked) {
     problem.clear();
     KeptAttributes keep;
     if (!place.keepFolderInPlace(problem) || !judgeEntry(place, loaded, keep, problem)) {
@@ -283,6 +414,14 @@ bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loade
         calls.remove(place.folder(), temporary);
         return false;
     }
+    // The write and the sync take a while: what another program wrote there
+    // meanwhile is not renamed away.
+    if (looked != nullptr && looked->taken &&
+        !sameLook(*looked, lookAtEntry(place.folder(), place.finalName()))) {
+        problem.set("%s", ChangedWhileSavedReason);
+        calls.remove(place.folder(), temporary);
+        return false;
+    }
     if (calls.rename(place.folder(), temporary, place.finalName()) != 0) {
         problem.set("cannot put the new file in place of %s in %s: %s", place.finalName(),
                     place.folderShown(), std::strerror(errno));
@@ -294,16 +433,20 @@ bool replaceAt(const FileCalls& calls, FilePlace& place, const LoadedFile& loade
 }
 
 bool writeNewFileAt(const FileCalls& calls, int folder, const char* name,
-                    const std::uint8_t* data, std::size_t size, FileProblem& problem) {
+                    const KeptAttributes& keep, const std::uint8_t* data, std::size_t size,
+                    FileProblem& problem) {
+    // Made private: it is readable as the file it stands beside only once
+    // it has that file's bits.
     const int fd =
-        ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int error = errno;
         problem.setFailed("cannot create ", name, error);
         errno = error;
         return false;
     }
-    bool ok = writeFully(calls, fd, data, size) && calls.sync(fd) == 0;
+    bool ok = writeFully(calls, fd, data, size) && calls.sync(fd) == 0 &&
+              applyAttributes(calls, fd, keep);
     const int error = errno;
     ok = calls.close(fd) == 0 && ok;
     if (!ok) {

@@ -70,11 +70,19 @@ bool writeOutputFile(const char* name, const std::uint8_t* data, std::size_t siz
     return false;
 }
 
-bool sameFileOnDisk(const char* first, const char* second) {
+bool isTheModelFile(const char* name, const char* model, std::string& reason) {
+    if (isStandardOutput(name)) {
+        return false;
+    }
     struct stat a;
     struct stat b;
-    return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    const bool same = std::strcmp(name, model) == 0 ||
+                      (::stat(name, &a) == 0 && ::stat(model, &b) == 0 && a.st_dev == b.st_dev &&
+                       a.st_ino == b.st_ino);
+    if (same) {
+        reason = "it is the model file itself";
+    }
+    return same;
 }
 
 } // namespace tervok

@@ -20,8 +20,10 @@ bool isStandardOutput(const char* name);
 bool writeOutputFile(const char* name, const std::uint8_t* data, std::size_t size,
                      std::string& reason);
 
-// Whether both names lead to one file on disk, links followed; false where
-// either is not there.
-bool sameFileOnDisk(const char* first, const char* second);
+// Whether writing `name` would write over the model file `model`: the same
+// name, or another that leads to the same file on disk (a path through
+// another folder, a symbolic or a hard link). Gives the reason for the
+// refusal in `reason`. Standard output is never the model.
+bool isTheModelFile(const char* name, const char* model, std::string& reason);
 
 } // namespace tervok

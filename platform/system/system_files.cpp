@@ -4,12 +4,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 
 #include "platform/system/file_bytes.h"
 #include "platform/system/files.h"
+#include "platform/system/temporary_copy.h"
 
 namespace tervok {
 
@@ -44,12 +46,13 @@ bool SystemFiles::holdModel(const char* name, const struct stat& opened) {
 
 void SystemFiles::knowModel(const struct stat& info) {
     known_ = info;
+    looked_ = {};
 }
 
-bool SystemFiles::knownAsIs(const struct stat& entry) const {
-    return entry.st_dev == known_.st_dev && entry.st_ino == known_.st_ino &&
-           entry.st_size == known_.st_size && entry.st_mtim.tv_sec == known_.st_mtim.tv_sec &&
-           entry.st_mtim.tv_nsec == known_.st_mtim.tv_nsec;
+struct timespec SystemFiles::clockNow() {
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
 }
 
 ReadResult SystemFiles::readModel(const char* name, std::uint8_t* dest, std::size_t capacity,
@@ -75,7 +78,10 @@ bool SystemFiles::writeModel(const char* name, const std::uint8_t* data, std::si
         return replaceFile(name, data, size);
     }
     struct stat written = {};
-    if (!replaceAt(calls, model_, modelAsLoaded_, data, size, problem_, &written)) {
+    removeStaleTemporaries(model_.folder(), started_);
+    const EntryLook looked = looked_;
+    looked_ = {};
+    if (!replaceAt(calls, model_, modelAsLoaded_, data, size, problem_, &written, &looked)) {
         return false;
     }
     knowModel(written);
@@ -114,7 +120,6 @@ bool SystemFiles::keepBesideModel(const std::uint8_t* data, std::size_t size,
     const bool mdl = length > 4 && ::strcasecmp(name + length - 4, ".mdl") == 0;
     const int stem = static_cast<int>(mdl ? length - 4 : length);
     const char* ending = mdl ? name + length - 4 : "";
-    const char* folder = std::strcmp(model_.folderShown(), "./") == 0 ? "" : model_.folderShown();
     for (int attempt = 1; attempt < 100; ++attempt) {
         char number[8] = "";
         if (attempt > 1) {
@@ -127,8 +132,8 @@ bool SystemFiles::keepBesideModel(const std::uint8_t* data, std::size_t size,
             problem_.set("%s", std::strerror(ENAMETOOLONG));
             return false;
         }
-        if (writeNewFileAt(calls, model_.folder(), kept, data, size, problem_)) {
-            keptName = std::string(folder) + kept;
+        if (writeNewFileAt(calls, model_.folder(), kept, besideModel(), data, size, problem_)) {
+            keptName = folderForNames() + kept;
             return true;
         }
         if (errno != EEXIST) {
@@ -138,14 +143,45 @@ bool SystemFiles::keepBesideModel(const std::uint8_t* data, std::size_t size,
     return false;
 }
 
+std::string SystemFiles::folderForNames() const {
+    return std::strcmp(model_.folderShown(), "./") == 0 ? "" : model_.folderShown();
+}
+
+bool SystemFiles::copyBesideModel(TemporaryCopy& copy, const std::uint8_t* data,
+                                  std::size_t size, std::string& reason) {
+    if (!model_.held()) {
+        reason = "the model's place is not held";
+        return false;
+    }
+    return copy.create(model_.folder(), folderForNames(), model_.finalName(), besideModel(),
+                       data, size, reason);
+}
+
+KeptAttributes SystemFiles::besideModel() const {
+    struct stat entry;
+    KeptAttributes keep =
+        model_.held() &&
+                ::fstatat(model_.folder(), model_.finalName(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(entry.st_mode)
+            ? keptFrom(entry)
+            : modelAsLoaded_.attributes;
+    // The permission bits only: no set-id bit goes to a copy.
+    keep.mode &= 0777;
+    return keep;
+}
+
 ModelNow SystemFiles::readModelNow(std::uint8_t* dest, std::size_t capacity,
                                    std::size_t& bytesRead) {
     bytesRead = 0;
+    looked_ = {};
     // A folder gone: the write that follows refuses, saying why.
     FileProblem ignored;
     if (!model_.held() || !model_.keepFolderInPlace(ignored)) {
         return ModelNow::Unknown;
     }
+    // Taken before the bytes are read: a change between the two makes the
+    // save's second look differ, never agree with bytes not judged.
+    looked_ = lookAtEntry(model_.folder(), model_.finalName());
     struct stat entry;
     if (::fstatat(model_.folder(), model_.finalName(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? ModelNow::Gone : ModelNow::Unknown;
@@ -156,9 +192,9 @@ ModelNow SystemFiles::readModelNow(std::uint8_t* dest, std::size_t capacity,
     if (!S_ISREG(entry.st_mode)) {
         return ModelNow::Unknown;
     }
-    if (knownAsIs(entry)) {
-        return ModelNow::AsKnown;
-    }
+    // Size, modification time and inode may all be as known while the bytes
+    // are not (a write in place, its time put back): the bytes are read
+    // and compared every time.
     // Another file that has another name as well (a hard link put there)
     // keeps its bytes under that name: it is no rewrite of the model.
     if (entry.st_nlink > 1 && entry.st_ino != known_.st_ino) {

@@ -14,6 +14,8 @@
 
 namespace tervok {
 
+class TemporaryCopy;
+
 class SystemFiles {
   public:
     // The calls a save makes: a test may put failing ones in their place.
@@ -37,12 +39,22 @@ class SystemFiles {
     // name as the model's is given (its folder first), or false with the
     // reason in problem().
     bool keepBesideModel(const std::uint8_t* data, std::size_t size, std::string& keptName);
+    // Makes `copy` beside the model, in the folder held, with the model's
+    // bits; false with the reason.
+    bool copyBesideModel(TemporaryCopy& copy, const std::uint8_t* data, std::size_t size,
+                         std::string& reason);
     const char* problem() const { return problem_.text; }
 
   private:
     bool holdModel(const char* name, const struct stat& opened);
     void knowModel(const struct stat& info);
-    bool knownAsIs(const struct stat& entry) const;
+    // What a file made beside the model takes of it: the model's bits as
+    // they are now, or as loaded where it is no longer there.
+    KeptAttributes besideModel() const;
+    // The held folder as the names of files beside the model begin: "" for
+    // the current folder.
+    std::string folderForNames() const;
+    static struct timespec clockNow();
 
     FilePlace model_;
     char modelName_[ModelFileNameBytes] = {};
@@ -51,6 +63,12 @@ class SystemFiles {
     LoadedFile modelAsLoaded_;
     // What the file last read or written there was, to tell it unchanged.
     struct stat known_ = {};
+    // What the last look before a save found there, for the look again just
+    // before its rename.
+    EntryLook looked_;
+    // When the program started, near enough: a save's file older than this
+    // that is still there was left by a process that ended during its save.
+    struct timespec started_ = clockNow();
     FileProblem problem_;
 };
 

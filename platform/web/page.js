@@ -24,6 +24,9 @@ export const page = {};
   const consoleLine = document.getElementById("console");
   const ended = document.getElementById("ended");
   const endedText = document.getElementById("ended-text");
+  const openLarge = document.getElementById("open-large");
+  // The run's refusal was for a limit that --large lifts: the program said so.
+  let largeOffered = false;
   const fileInput = document.getElementById("file");
 
   let program = null;     // the program, once loaded
@@ -250,6 +253,8 @@ export const page = {};
     held.clear();
     consoleLine.textContent = "";
     ended.style.display = "none";
+    largeOffered = false;
+    openLarge.hidden = true;
     stage.classList.add("running");
     // A choice in the panel keeps the focus (its keys stay its own); a click
     // on Open or on a button of the picture hands it to the picture.
@@ -257,7 +262,8 @@ export const page = {};
     const run = current;
     Promise.resolve(run.prepare ? run.prepare() : run.bytes).then((bytes) => {
       run.bytes = bytes;
-      return program.ccall("tervok_run", "number", ["string"], [run.name], {async: true});
+      return program.ccall("tervok_run", "number", ["string", "number"],
+                           [run.name, run.large ? 1 : 0], {async: true});
     }).then(onEnded, (error) => {
       print("tervok stopped: " + error + "\n");
       onEnded(-1);
@@ -275,7 +281,15 @@ export const page = {};
     notify("ended", {status});
     endedText.textContent = status === 0 ? "tervok has ended." :
       "tervok could not open " + shownName + ".";
+    openLarge.hidden = status === 0 || !largeOffered;
     ended.style.display = "flex";
+  }
+
+  // The same file, the painter started again as with --large.
+  function reopenLarge() {
+    if (!current || running) return;
+    pending = {...current, large: true};
+    runPending();
   }
 
   async function openWithPicker() {
@@ -431,6 +445,9 @@ export const page = {};
       if (current.fileNow) return current.fileNow(capacity);
       return fileNow(current.handle, capacity);
     },
+    offerLarge() {
+      largeOffered = true;
+    },
     showName(shown) {
       shownName = shown;
     },
@@ -485,6 +502,7 @@ export const page = {};
   new ResizeObserver(() => running && sendStageSize()).observe(stage);
   document.querySelectorAll("button.open").forEach((b) => b.addEventListener("click",
     openWithPicker));
+  openLarge.addEventListener("click", reopenLarge);
   fileInput.addEventListener("change", onFileChosen);
   document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
   // A button clicked with the pointer gives the focus back to the picture, as

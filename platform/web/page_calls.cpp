@@ -79,6 +79,8 @@ EM_ASYNC_JS(int, tervok_page_file_now,
 EM_JS(void, tervok_page_show_name, (const char* shown),
       { Module.tervokPage.showName(UTF8ToString(shown)); });
 
+EM_JS(void, tervok_page_offer_large, (), { Module.tervokPage.offerLarge(); });
+
 EM_JS(void, tervok_page_show_canvas, (int shown), { Module.tervokPage.showCanvas(shown !== 0); });
 
 // The memory is never grown, so its buffer and the image's place in it stay.
@@ -142,6 +144,10 @@ ModelNow fileNow(std::uint8_t* dest, std::size_t capacity, std::size_t* size) {
 
 void showName(const char* shown) {
     tervok_page_show_name(shown);
+}
+
+void offerLargeModel() {
+    tervok_page_offer_large();
 }
 
 void showCanvas(bool shown) {

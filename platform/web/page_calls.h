@@ -62,6 +62,8 @@ ModelNow fileNow(std::uint8_t* dest, std::size_t capacity, std::size_t* size);
 void showName(const char* shown);
 
 void showCanvas(bool shown);
+// The model was refused for a limit that --large lifts.
+void offerLargeModel();
 // A frame: `pixels` is the whole 320×200 image, four bytes a pixel (red,
 // green, blue, alpha), the same store every time; `areas` holds `count`
 // rectangles of it (left, top, right, bottom) that changed and are put on the

@@ -10,7 +10,9 @@
 #include "platform/web/page_calls.h"
 #include "platform/web/web_platform.h"
 
-extern "C" int tervok_run(const char* fileName) {
+// With `large` not 0, as tervok --large. A refusal that --large would not make
+// is told to the page, which offers to open the file so.
+extern "C" int tervok_run(const char* fileName, int large) {
     // Each run starts afresh, as a new process would, with stores of its own.
     auto state = std::make_unique<tervok::ProgramState>();
     // A file the painter cannot show still has its skins worked on here,
@@ -21,8 +23,12 @@ extern "C" int tervok_run(const char* fileName) {
     auto shown = std::make_unique<char[]>(tervok::PrintableNameBytes);
     tervok::page::showName(tervok::printable(fileName, shown.get(), tervok::PrintableNameBytes));
     tervok::WebPlatform platform(fileName);
-    const char* argv[] = {"tervok", fileName, nullptr};
-    return tervok::runProgram(2, argv, *state, platform);
+    const tervok::ModelCommandLine line = tervok::modelCommandLine(fileName, large != 0);
+    const int status = tervok::runProgram(line.argc, line.argv, *state, platform);
+    if (state->largeOpensIt) {
+        tervok::page::offerLargeModel();
+    }
+    return status;
 }
 
 // The key the program reads a key event of the page as (its place as a USB

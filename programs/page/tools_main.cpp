@@ -65,7 +65,7 @@ int saidAsValue(const SkinToolOutput& output, const std::string& fields, int sta
 
 // The painter runs on the page beside this program, never inside it: paint
 // comes here in its two halves, tervok_paint_copy and tervok_paint_back.
-int paintElsewhere(const char*, const char*, const char*) {
+int paintElsewhere(const char*, const char*, const char*, const char*, bool) {
     std::fputs("paint runs on the page's canvas\n", stderr);
     return SkinToolFailure;
 }
@@ -217,10 +217,12 @@ extern "C" int tervok_choices(int argc, const char* const* argv) {
         return said(output, SkinToolFailure);
     }
     const std::string refusal = tervokRefusal(file.bytes, file.name);
+    const bool large = refusal.ends_with(LargeOpensIt);
     const std::string refused =
         refusal.empty() ? ""
                         : "The painter cannot open " + file.shown + ": " +
                               refusalReason(refusal, file.shown) +
+                              (large ? "; it opens it as a large model" : "") +
                               ". Export, import, the skin map and Info still work on it.";
     return saidAsValue(output, choices(file) + ", \"refused\": " + json(refused), 0);
 }

@@ -4,13 +4,14 @@
 namespace tervok {
 
 inline constexpr char ReplayHelpText[] =
-    "Usage: tervok-replay MODEL SCRIPT\n"
+    "Usage: tervok-replay [--large] MODEL SCRIPT\n"
     "       tervok-replay --help | --version\n"
     "\n"
     "Runs tervok on MODEL without a window, the pointer and keys coming from\n"
     "SCRIPT, and writes the frames the script asks for as pictures. tervok's\n"
     "messages go to standard output, the script's errors to standard error.\n"
     "A script that saves (S, then Y) writes MODEL: run such scripts on a copy.\n"
+    "--large opens MODEL as tervok --large does.\n"
     "\n"
     "SCRIPT, one command a line ('#' starts a comment, blank lines are ignored):\n"
     "  mouse X Y B   the pointer at screen pixel (X, Y), X 0..319, Y 0..199,\n"

@@ -2,11 +2,12 @@
 // pointer and keys coming from SCRIPT (see platform/headless/replay_script.h).
 // The program's own messages go to standard output as tervok prints them;
 // the tool's own errors go to standard error. The exit status is the
-// program's, or -1 for a bad script.
+// program's, -1 for a bad script, or 128 + the signal that ended it.
 
 #include <cstdio>
 
 #include "app/startup.h"
+#include "platform/system/end_signals.h"
 #include "platform/system/write_signals.h"
 #include "programs/tervok-replay/help_text.h"
 #include "tools/command_line/program_request.h"
@@ -19,9 +20,16 @@ int main(int argc, char** argv) {
         std::fputs(requestAnswer(request, "tervok-replay", ReplayHelpText).c_str(), stdout);
         return 0;
     }
-    if (argc != 3) {
-        std::fputs("Usage: tervok-replay MODEL SCRIPT\n", stderr);
+    const RunArguments arguments = takeRunArguments(argc, argv);
+    if (arguments.count != 2) {
+        std::fputs("Usage: tervok-replay [--large] MODEL SCRIPT\n", stderr);
         return FailureStatus;
     }
-    return replayProgram(argv[1], argv[2]);
+    // As in the window: an end request (kill, a terminal gone) lets a save
+    // under way finish, and the program ends at its next look with 128 + the
+    // signal, leaving nothing beside the model.
+    EndSignals endSignals;
+    endSignals.catchThem();
+    const int status = replayProgram(arguments.rest[0], arguments.rest[1], nullptr, nullptr, arguments.large);
+    return exitStatusAfter(EndSignals::received(), status);
 }

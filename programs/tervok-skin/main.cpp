@@ -8,12 +8,18 @@
 
 #include "platform/system/end_signals.h"
 #include "platform/system/write_signals.h"
-#include "tools/skin/skin_tool.h"
+#include "programs/tervok-skin/help_text.h"
 #include "programs/tervok-skin/tervok_runner.h"
+#include "tools/command_line/program_request.h"
+#include "tools/skin/skin_tool.h"
 
 int main(int argc, char** argv) {
     using namespace tervok;
     letFailedWritesFail();
+    if (const ProgramRequest request = programRequest(argc, argv); request != ProgramRequest::Run) {
+        std::fputs(requestAnswer(request, "tervok-skin", SkinHelpText).c_str(), stdout);
+        return 0;
+    }
     // While paint holds its copy beside the model, an end request (Ctrl+C,
     // kill) is only marked: tervok ends at its next look, and the copy is
     // removed before the program ends with 128 + the signal.

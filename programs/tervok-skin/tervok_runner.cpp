@@ -5,6 +5,7 @@
 
 #include "app/program_state.h"
 #include "app/startup.h"
+#include "tools/command_line/skin_tool_hint.h"
 #include "tools/replay/replay_run.h"
 #ifdef TERVOK_SKIN_HAS_WINDOW
 #include "platform/sdl/sdl_platform.h"
@@ -14,17 +15,18 @@ namespace tervok {
 namespace {
 
 #ifdef TERVOK_SKIN_HAS_WINDOW
-int runInWindow(const char* modelFile, const char* modelName) {
+int runInWindow(const char* modelFile, const char* modelName, bool large) {
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = modelName;
+    state->model.image.skinsElsewhere = SkinToolHint;
     SdlPlatform platform(modelName);
-    const char* argv[] = {"tervok", modelFile, nullptr};
-    const int status = runProgram(2, argv, *state, platform);
+    const ModelCommandLine line = modelCommandLine(modelFile, large);
+    const int status = runProgram(line.argc, line.argv, *state, platform);
     // Ended by a signal: its status as a shell reports it, once the copy is gone.
     return exitStatusAfter(platform.endSignal(), status);
 }
 #else
-int runInWindow(const char*, const char*) {
+int runInWindow(const char*, const char*, bool) {
     std::fputs("This tervok-skin was built without a window: paint needs --replay SCRIPT\n",
                stderr);
     return FailureStatus;
@@ -33,11 +35,12 @@ int runInWindow(const char*, const char*) {
 
 } // namespace
 
-int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript) {
+int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript,
+                      const char* modelPath, bool large) {
     if (replayScript != nullptr) {
-        return replayProgram(modelFile, replayScript, modelName);
+        return replayProgram(modelFile, replayScript, modelName, modelPath, large);
     }
-    return runInWindow(modelFile, modelName);
+    return runInWindow(modelFile, modelName, large);
 }
 
 } // namespace tervok

@@ -6,6 +6,7 @@ namespace tervok {
 
 // tervok opens modelFile, the copy, and names it by modelName, the model's
 // own name, in its title and its messages.
-int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript);
+int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript,
+                      const char* modelPath, bool large);
 
 } // namespace tervok

@@ -5,7 +5,7 @@
 namespace tervok {
 
 inline constexpr char TervokHelpText[] =
-    "Usage: tervok [--square-pixels] MODEL\n"
+    "Usage: tervok [--large] [--square-pixels] MODEL\n"
     "       tervok --help | --version\n"
     "\n"
     "Shows the MDL model file MODEL: its first skin and the model, textured or\n"
@@ -15,6 +15,10 @@ inline constexpr char TervokHelpText[] =
     "and waits for a key; a file named like an option is given as ./--help.\n"
     "\n"
     "Options:\n"
+    "  --large         open models beyond the original's memory: files up to\n"
+    "                  16 MB, 4096 vertices, 8192 triangles, skins 512 wide\n"
+    "                  (the left 320 columns shown and painted), a first frame\n"
+    "                  that is a group (its first picture shown)\n"
     "  -h, --help      print this help\n"
     "  --version       print the program's name and version\n"
     "  --square-pixels show each pixel square, the window the picture's 16:10;\n"

@@ -9,6 +9,7 @@
 #include "platform/png/png_image.h"
 #include "screen/palette.h"
 #include "tests/support/run_command.h"
+#include "model/model_limits.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {
@@ -30,6 +31,10 @@ class ReplayTool : public ::testing::Test {
         return runCommand("sample.mdl", "script.txt");
     }
     CommandResult runCommand(const std::string& modelName, const std::string& scriptName) {
+        if (testing::largeRuns()) {
+            return testing::runCommand(dir.path(), testing::builtProgram("bin/tervok-replay"),
+                                       {LargeOption, modelName, scriptName});
+        }
         return testing::runCommand(dir.path(), testing::builtProgram("bin/tervok-replay"),
                                    {modelName, scriptName});
     }
@@ -99,6 +104,42 @@ TEST_F(ReplayTool, ItsOwnErrorsNameTheLineAndExitWith255WritingNothing) {
         EXPECT_FALSE(exists("early.png"));
         EXPECT_EQ(readBytes(dir.file("sample.mdl")), model);
     }
+}
+
+struct ShotTarget {
+    const char* what;
+    std::string file;
+    const char* reason;
+};
+
+// A shot never writes over the model, by whatever name it is reached, nor
+// into a folder: the run ends there with status 255, the model and the link
+// to it as they were.
+TEST_F(ReplayTool, RefusesAShotOfTheModelByAnyNameOrOfAFolder) {
+    std::filesystem::create_symlink("sample.mdl", dir.file("link.png"));
+    std::filesystem::create_hard_link(dir.file("sample.mdl"), dir.file("hard.raw"));
+    const std::string here = std::filesystem::path(dir.path()).filename().string();
+    const ShotTarget cases[] = {
+        {"the model", "sample.mdl", "it is the model file itself"},
+        {"the model through ./", "./sample.mdl", "it is the model file itself"},
+        {"the model through ../ and its folder", "../" + here + "/sample.mdl",
+         "it is the model file itself"},
+        {"a symbolic link to the model", "link.png", "it is the model file itself"},
+        {"a hard link to the model", "hard.raw", "it is the model file itself"},
+        {"the folder ./", "./", "it is a folder"},
+        {"the folder ../ and its name", "../" + here + "/", "it is a folder"},
+    };
+    for (const ShotTarget& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandResult result = replay("pass\nshot " + c.file + "\n");
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.err, "script.txt:2: cannot write " + c.file + ": " + c.reason + "\n");
+        EXPECT_EQ(readBytes(dir.file("sample.mdl")), model);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.png")));
+        EXPECT_EQ(std::filesystem::hard_link_count(dir.file("sample.mdl")), 2u);
+    }
+    EXPECT_EQ(testing::folderEntries(dir.path()),
+              (std::vector<std::string>{"hard.raw", "link.png", "sample.mdl", "script.txt"}));
 }
 
 // Lines of 61 characters up to at least the given size.

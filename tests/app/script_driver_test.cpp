@@ -40,7 +40,7 @@ class ScriptedRun : public ::testing::Test {
         ScriptError error;
         EXPECT_TRUE(parseReplayScript(text, script, error)) << error.message;
         const auto keepShot = [this](const std::string& file, const std::uint8_t* frame,
-                                     const PaletteTable&) {
+                                     const PaletteTable&, std::string&) {
             if (file.starts_with("bad")) {
                 return false;
             }

@@ -67,7 +67,11 @@ TEST(TervokBinary, StartUpFailuresPrintTheirLineAndExitWith255) {
         testing::HangGuard guard(10);
         testing::CommandResult result;
         if (windowed) {
-            result = runCommand(dir.path(), tervok, c.arguments);
+            // No desktop named: where there is one, a refusal is shown in a
+            // message box too, which waits to be closed.
+            std::vector<std::string> arguments = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", tervok};
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            result = runCommand(dir.path(), "env", arguments);
         } else if (c.arguments.size() == 1) {
             // Built without a window: the same start-up, through the replay tool.
             result = runCommand(dir.path(), replay, {c.arguments[0], script});

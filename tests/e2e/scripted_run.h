@@ -17,7 +17,7 @@
 #include "platform/headless/replay_script.h"
 #include "platform/headless/script_driver.h"
 #include "tests/support/test_support.h"
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 
 namespace tervok::testing {
 
@@ -71,7 +71,8 @@ inline ScriptedRun runScript(const Bytes& modelFile, const std::string& scriptTe
     const std::string path = writeFixture(dir, fileName, modelFile);
     auto platform = std::make_unique<TestPlatform>();
     ScriptDriver driver(script, *platform,
-                        [](const std::string&, const std::uint8_t*, const PaletteTable&) {
+                        [](const std::string&, const std::uint8_t*, const PaletteTable&,
+                           std::string&) {
                             return true;
                         });
     ProgramState& state = *run.state;
@@ -79,8 +80,8 @@ inline ScriptedRun runScript(const Bytes& modelFile, const std::string& scriptTe
         run.presented.push_back({Bytes(p.lastFrame, p.lastFrame + FrameBytes), skinOf(state.model),
                                  state.paint.selectedColour, state.paint.strokeActive});
     };
-    const char* argv[] = {"tervok", path.c_str()};
-    run.status = runProgram(2, argv, state, *platform);
+    const ModelCommandLine line = modelCommandLine(path.c_str(), largeRuns());
+    run.status = runProgram(line.argc, line.argv, state, *platform);
     if (driver.failure()) {
         ADD_FAILURE() << "script line " << driver.failure()->line << ": "
                       << driver.failure()->message;

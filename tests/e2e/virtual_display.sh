@@ -6,7 +6,7 @@ require_tools() { # TOOL...
   local tool
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then
-      echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+      echo "SKIPPED: $tool is not installed (scripts/install-deps.sh test installs it)"
       exit 77
     fi
   done
@@ -31,4 +31,16 @@ start_virtual_display() { # WORKDIR
   fi
   DISPLAY=":$(head -n 1 "$1/display")"
   export DISPLAY
+}
+
+# Ends the processes still running of those given (empty ones passed over)
+# and waits for them: a test's cleanup, before its folder goes.
+stop_processes() { # PID...
+  local pid
+  for pid in "$@"; do
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
 }

@@ -28,12 +28,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tervok-close-XXXXXX")
 xvfb_pid="" wm_pid="" tervok_pid="" acted=0
 
 cleanup() {
-  for pid in "$tervok_pid" "$wm_pid" "$xvfb_pid"; do
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
+  stop_processes "$tervok_pid" "$wm_pid" "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -12,7 +12,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected=(bin/tervok-replay bin/tervok-skin
   share/man/man1/tervok.1.gz share/man/man1/tervok-replay.1.gz share/man/man1/tervok-skin.1.gz
   share/tervok/sample.mdl share/doc/tervok/README.md
-  share/applications/tervok.desktop share/mime/packages/tervok.xml)
+  share/doc/tervok/copyright share/doc/tervok/changelog.gz share/lintian/overrides/tervok
+  share/applications/org.tervok.tervok.desktop share/metainfo/org.tervok.tervok.metainfo.xml
+  share/mime/packages/tervok.xml)
 [ "$window" = 1 ] && expected+=(bin/tervok)
 expected+=(share/icons/hicolor/scalable/apps/tervok.svg)
 for size in "$@"; do

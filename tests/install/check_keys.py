@@ -36,10 +36,10 @@ def unroff(text):
 
 def man_keys(path):
     lines = open(path, encoding="utf-8").read().split("\n")
-    start = lines.index(".SH KEYS AND MOUSE")
+    start = lines.index(".SS Keys and mouse")
     rows, key, meaning = [], None, []
     for line in lines[start + 1:]:
-        if line.startswith(".SH") or line.startswith(".PP"):
+        if line.startswith((".SH", ".SS", ".PP")):
             break
         if line == ".TP" or line.startswith(".TP "):
             if key is not None:

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# The Debian package, made by CPack from this build, installed with its
-# dependencies into a fresh Debian 12 root, run there, and removed without a
-# trace. Needs root and debootstrap, and Debian's mirror the first time: the
-# fresh root is kept in BUILD/debian-root/ as a tarball, with the packages
-# apt fetched, so that later runs only unpack it.
+# The Debian package as scripts/package.sh makes it (the programs alone,
+# built in BUILD/package/ with Debian's flags): what lintian says of it, its
+# Depends against dpkg-shlibdeps' own reading of the programs, its AppStream
+# metainfo; then installed with its dependencies into a fresh Debian 12 root,
+# run there, and removed without a trace. Needs root and debootstrap, and
+# Debian's mirror the first time: the fresh root is kept in
+# BUILD/debian-root/ as a tarball, with the packages apt fetched, so that
+# later runs only unpack it.
 # debian_package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing into a fresh Debian root needs root"; exit 77; }
-command -v debootstrap >/dev/null || { echo "SKIP: debootstrap is not installed"; exit 77; }
-command -v cpack >/dev/null && command -v dpkg-deb >/dev/null ||
-  { echo "SKIP: cpack and dpkg-deb are needed to make the package"; exit 77; }
+for tool in debootstrap cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli; do
+  command -v "$tool" >/dev/null ||
+    { echo "SKIP: $tool is not installed (scripts/install-deps.sh test installs it)"; exit 77; }
+done
 
 # The mirror this machine's apt uses for Debian itself; else Debian's own.
 mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
@@ -35,11 +40,42 @@ cleanup() {
 }
 trap cleanup EXIT
 
+status=0
+fail() { echo "FAILED: $*"; status=1; }
+
 echo "== The package"
-(cd "$build" && cpack -G DEB >/dev/null)
-package=$(ls -t "$build"/packages/tervok_*.deb | head -n 1)
-show dpkg-deb --field "$package" Package Version Architecture Depends
-dpkg-deb --field "$package" Package Version Architecture Depends
+# A maintainer of the test's own where the user has named none.
+export DEBFULLNAME=${DEBFULLNAME:-"tervok package test"}
+export DEBEMAIL=${DEBEMAIL:-"package-test@tervok.org"}
+show scripts/package.sh BUILD/package
+bash "$source_dir/scripts/package.sh" "$build/package" >"$cache/package.log" 2>&1 ||
+  { cat "$cache/package.log"; exit 1; }
+package=$(ls "$build"/package/packages/tervok_*.deb)
+dpkg-deb --field "$package" Package Version Architecture Maintainer Depends
+
+echo "== lintian"
+show lintian -EvIL +pedantic "$(basename "$package")"
+# Root is warned that lintian would rather not run as root; nothing else may be said.
+lintian -EvIL +pedantic "$package" 2>&1 | grep -v '^running with root privileges' | tee "$cache/lintian" ||
+  true
+[ ! -s "$cache/lintian" ] || fail "lintian has $(wc -l <"$cache/lintian") lines to say of the package"
+
+echo "== Depends, as dpkg-shlibdeps reads the programs"
+# Unpacked where a Debian source tree builds the package tervok's files.
+unpacked=$cache/unpacked
+rm -rf "$unpacked" && mkdir -p "$unpacked/debian/tervok"
+dpkg-deb -x "$package" "$unpacked/debian/tervok"
+dpkg-deb -e "$package" "$unpacked/debian/tervok/DEBIAN"
+printf 'Source: tervok\n\nPackage: tervok\nArchitecture: any\n' >"$unpacked/debian/control"
+show dpkg-shlibdeps -O debian/tervok/usr/bin/*
+(cd "$unpacked" && dpkg-shlibdeps -O debian/tervok/usr/bin/*) | sed 's/^shlibs:Depends=//' >"$cache/shlibs"
+cat "$cache/shlibs"
+[ "$(dpkg-deb --field "$package" Depends)" = "$(cat "$cache/shlibs")" ] ||
+  fail "the package depends on $(dpkg-deb --field "$package" Depends)"
+
+echo "== AppStream"
+show appstreamcli validate-tree --no-net --pedantic PACKAGE
+appstreamcli validate-tree --no-net --pedantic "$unpacked/debian/tervok" || fail "appstreamcli validate-tree"
 
 echo "== A fresh Debian 12 root"
 if [ ! -f "$tarball" ]; then
@@ -83,8 +119,6 @@ echo "Setting up $(wc -w <<<"$dependencies") packages it depends on: $(tr '\n' '
 grep -E '^(Setting up tervok|Processing triggers for) ' "$cache/install.log"
 cp -n "$root"/var/cache/apt/archives/*.deb "$archives/" 2>/dev/null || true
 
-status=0
-fail() { echo "FAILED: $*"; status=1; }
 show tervok --version
 in_root tervok --version | tee "$cache/out" || fail "tervok --version"
 grep -qx 'tervok [0-9.]*' "$cache/out" || fail "tervok --version says $(cat "$cache/out")"

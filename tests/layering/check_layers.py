@@ -1,121 +1,117 @@
 #!/usr/bin/env python3
-"""Fails on an include that runs upward through the program's layers.
+"""Refuses every include that the table of layers (layers.json) does not allow.
 
-The layers, from the bottom:
+The table names each layer's folder, its public headers, the layers (or the
+single headers of a layer) it uses, and the system headers it may name
+besides the C++ standard library's. The build makes the include roots and
+the links from the same table (cmake/layers.cmake); this check holds what a
+compiler cannot: a system header is found wherever it lies, a header that a
+public one includes is reached by every user of that one, and a ".." or a
+folder-relative name finds files the include root does not hold.
 
-  machine/     the interfaces the core asks of its machine
-  model/ view/ screen/ app/    the core, each on those below it
-  platform/<name>/             one machine's implementation of the interfaces
-  tools/<name>/                the tools' libraries (the skin tool, the replay)
-  programs/<name>/             each program's front end, with its main
-  tests/ bench/ fuzz/          on top of everything
-
-A folder may include its own headers and those of the layers below it.
-Below app/, a layer asks the machine only for the parts it needs: the model
-its files, the view the frame's geometry, the screen also the input; the
-whole Platform is the program's. The platform's implementations take
-nothing of the view, the screen or the program: what they show and the
-palette they show it in come through the interfaces. Of the core they take
-only the model file's store and the names as the console prints them
-(PLATFORM_MODEL_PARTS), and among themselves only as IMPLEMENTATIONS says. A machine's own
-headers belong to the one implementation that stands for that machine, and
-to the tests that drive it. Every project include is named from the root
-("view/lines.h"): never with "..", never relative to the including folder,
-so that the include roots the build gives each library decide what it sees.
+It refuses:
+  - a source file in a folder that is no layer of the table;
+  - a system header the table does not give the layer, by name;
+  - a project header named through "..", or from the including folder;
+  - a header of another layer the layer does not use, or one that is not
+    public (internal headers are their own layer's);
+  - a table in which a layer uses one below it in the list, or a public
+    header that is not there.
+Top layers (tests, benchmarks, fuzzers) may name anything.
 
 Usage: check_layers.py ROOT   (prints each offending line; status 1 if any)
+       check_layers.py ROOT --doc FILE   (FILE shows the table as it is, or
+                                          status 1 and the table it should show)
 """
+import json
 import os
 import pathlib
 import re
 import sys
 
-CORE = ["model", "view", "screen", "app"]
-TOP = {"tests", "bench", "fuzz"}
-# A system header and the folders that may include it.
-MACHINE_HEADERS = {
-    "SDL": ("platform/sdl/", "tests/platform/"),
-    "emscripten": ("platform/web/", "programs/page/", "tests/web/"),
-}
-# The machine's interfaces that each layer below app/ may include.
-MACHINE_PARTS = {
-    "model": {"machine/files.h"},
-    "view": {"machine/frame.h"},
-    "screen": {"machine/frame.h", "machine/input.h", "machine/palette.h"},
-}
-# The model's headers an implementation may include: the files hold the model
-# where its load found it, in the model's own store, and the messages of a
-# platform name files as every message of the program does.
-PLATFORM_MODEL_PARTS = {"model/model_image.h", "model/printable_text.h"}
-# The implementations each implementation may build on.
-IMPLEMENTATIONS = {
-    "pure": set(),
-    "system": set(),
-    "png": {"system"},
-    "headless": {"pure", "system"},
-    "sdl": {"pure", "system"},
-    "web": {"pure"},
-}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
-def layer_of(path: str):
-    """The layer of a project path (file or include): a name, and the folder
-    within it for platform/, tools/ and programs/."""
-    parts = path.split("/")
-    if parts[0] in ("platform", "tools", "programs"):
-        inner = parts[1] if len(parts) > 2 else ""
-        return parts[0], inner
-    return parts[0], ""
+class Table:
+    def __init__(self, root: pathlib.Path):
+        data = json.loads((root / "layers.json").read_text())
+        self.standard = set(data["standard_headers"])
+        self.layers = {layer["folder"]: layer for layer in data["layers"]}
+        self.order = [layer["folder"] for layer in data["layers"]]
+
+    def layer_of(self, path: str):
+        """The folder of the layer that holds a project path, or None."""
+        best = None
+        for folder in self.order:
+            if path.startswith(folder + "/") and (best is None or len(folder) > len(best)):
+                best = folder
+        return best
+
+    def public(self, folder: str):
+        layer = self.layers.get(folder, {})
+        return {f"{folder}/{name}" for name in layer.get("public", [])}
+
+    def granted(self, folder: str):
+        """Each layer this one uses, with the headers of it that it may name."""
+        grants = {}
+        for use in self.layers[folder].get("uses", []):
+            if use.endswith(".h"):
+                grants.setdefault(use.rsplit("/", 1)[0], set()).add(use)
+            else:
+                grants.setdefault(use, set()).update(self.public(use))
+        return grants
 
 
-def describe(layer) -> str:
-    name, inner = layer
-    return f"{name}/{inner}" if inner else name
+def table_problems(root: pathlib.Path, table: Table):
+    for place, folder in enumerate(table.order):
+        layer = table.layers[folder]
+        if layer.get("top"):
+            continue
+        if not (root / folder).is_dir():
+            yield f"layers.json: {folder} is no folder"
+        for name in layer.get("public", []):
+            if not (root / folder / name).is_file():
+                yield f"layers.json: {folder}'s public {name} is no file"
+        for use in layer.get("uses", []):
+            used = use.rsplit("/", 1)[0] if use.endswith(".h") else use
+            if used not in table.layers:
+                yield f"layers.json: {folder} uses {use}, which is no layer"
+            elif table.layers[used].get("top") or table.order.index(used) >= place:
+                yield f"layers.json: {folder} uses {use}, which is not below it"
+            elif use.endswith(".h") and use not in table.public(used):
+                yield f"layers.json: {folder} uses {use}, which is not public"
 
 
-def allowed(source, target) -> bool:
-    (s, s_in), (t, t_in) = source, target
-    if s in TOP or (s, s_in) == (t, t_in):
-        return True
-    if t == "machine":
-        return True
-    if s == "machine":
-        return False
-    if s in CORE and t in CORE:
-        return CORE.index(t) <= CORE.index(s)
-    if s == "platform":
-        return t == "model" or (t == "platform" and t_in in IMPLEMENTATIONS.get(s_in, set()))
-    if s == "tools":
-        return t in CORE or t in ("platform", "tools")
-    if s == "programs":
-        return t in CORE or t in ("platform", "tools")
-    return False
-
-
-def include_problem(root, rel, source, kind, name):
-    """Why one include breaks the rule, or None."""
-    if kind == "<":
-        for prefix, homes in MACHINE_HEADERS.items():
-            if name.startswith(prefix) and not rel.startswith(homes):
-                return f"{prefix} belongs to {', '.join(homes)} alone"
+def system_problem(table: Table, folder: str, name: str):
+    layer = table.layers[folder]
+    if name in table.standard or name in layer.get("headers", []):
         return None
+    given = layer.get("headers", [])
+    extra = f" and {', '.join(given)}" if given else ""
+    return f"layers.json gives {folder} the standard C++ library{extra}, not <{name}>"
+
+
+def project_problem(root, table: Table, rel: str, folder: str, name: str):
     if ".." in name.split("/"):
         return "named through .., not from the root"
-    here = (root / rel).parent
     if not (root / name).is_file():
+        here = (root / rel).parent
         if (here / name).is_file() and here != root:
             return "named from its own folder, not from the root"
-        return None  # a generated header, or one of the system's
-    target = layer_of(name)
-    if not allowed(source, target):
-        return f"{describe(source)} may not include {describe(target)}"
-    if source[0] == "platform" and target[0] == "model" and name not in PLATFORM_MODEL_PARTS:
-        return f"platform may take of the model only {', '.join(sorted(PLATFORM_MODEL_PARTS))}"
-    parts = MACHINE_PARTS.get(source[0])
-    if target[0] == "machine" and parts is not None and name not in parts:
-        return f"{source[0]} may ask the machine only for {', '.join(sorted(parts))}"
-    return None
+        return "names no file of the project"
+    target = table.layer_of(name)
+    if target == folder or table.layers[folder].get("top"):
+        return None
+    if target is None:
+        return f"{name} belongs to no layer of layers.json"
+    grants = table.granted(folder)
+    if target not in grants:
+        return f"layers.json: {folder} does not use {target}"
+    if name in grants[target]:
+        return None
+    if name not in table.public(target):
+        return f"{name} is internal to {target}"
+    return f"layers.json: {folder} uses of {target} only {', '.join(sorted(grants[target]))}"
 
 
 def sources(root: pathlib.Path):
@@ -132,25 +128,63 @@ def sources(root: pathlib.Path):
 
 
 def problems(root: pathlib.Path):
+    table = Table(root)
+    yield from table_problems(root, table)
     for file in sources(root):
         rel = file.relative_to(root).as_posix()
-        source = layer_of(rel)
+        folder = table.layer_of(rel)
+        if folder is None:
+            yield f"{rel}: in no layer of layers.json"
+            continue
+        top = table.layers[folder].get("top")
         for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            why = include_problem(root, rel, source, *match.groups())
+            kind, name = match.groups()
+            if kind == "<":
+                why = None if top else system_problem(table, folder, name)
+            else:
+                why = project_problem(root, table, rel, folder, name)
             if why:
                 yield f"{rel}:{number}: {line.strip()}  ({why})"
 
 
+def markdown(table: Table) -> str:
+    """The table of layers as docs/layout.md shows it."""
+    lines = ["| layer | what it is | public headers | uses | system headers, libraries |",
+             "|---|---|---|---|---|"]
+    for folder in table.order:
+        layer = table.layers[folder]
+        if layer.get("top"):
+            lines.append(f"| `{folder}/` | {layer['about']} | | anything | anything |")
+            continue
+        option = f" (only where {layer['option']} is on)" if layer.get("option") else ""
+        public = ", ".join(layer.get("public", [])) or "none"
+        uses = ", ".join(f"`{use}`" for use in layer.get("uses", [])) or "nothing"
+        system = "the C++ standard library"
+        if layer.get("headers"):
+            system += "; " + ", ".join(layer["headers"])
+        if layer.get("libraries"):
+            system += "; links " + ", ".join(layer["libraries"])
+        lines.append(f"| `{folder}/` | {layer['about']}{option} | {public} | {uses} | {system} |")
+    return "\n".join(lines) + "\n"
+
+
 def main() -> int:
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    if len(sys.argv) == 4 and sys.argv[2] == "--doc":
+        shown = markdown(Table(root))
+        if shown in (root / sys.argv[3]).read_text():
+            return 0
+        print(f"{sys.argv[3]} does not show layers.json as it is; its table should read:\n")
+        print(shown, end="")
+        return 1
     found = list(problems(root))
     for line in found:
         print(line)
     if found:
-        print(f"{len(found)} include(s) run against the layers")
+        print(f"{len(found)} include(s) or entries run against the layers")
     return 1 if found else 0
 
 

@@ -1,99 +1,134 @@
 #!/usr/bin/env python3
-"""The layer check on planted trees: it must catch what it is there to catch."""
+"""The layer check on copies of the project's headers and its table of
+layers, faults planted in them: it must catch what it is there to catch."""
+import json
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
 CHECK = pathlib.Path(__file__).with_name("check_layers.py")
+PROJECT = CHECK.parents[2]
 
 
-def run_on(files: dict):
-    with tempfile.TemporaryDirectory() as root:
-        for name, text in files.items():
-            path = pathlib.Path(root, name)
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(text)
-        result = subprocess.run([sys.executable, str(CHECK), root],
+def copy_headers(root: pathlib.Path):
+    """The table and every header of the project's layers, as they are."""
+    shutil.copy(PROJECT / "layers.json", root / "layers.json")
+    table = json.loads((PROJECT / "layers.json").read_text())
+    for layer in table["layers"]:
+        if layer.get("top"):
+            continue
+        (root / layer["folder"]).mkdir(parents=True, exist_ok=True)
+        for header in (PROJECT / layer["folder"]).glob("*.h"):
+            target = root / header.relative_to(PROJECT)
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy(header, target)
+
+
+def run_on(files: dict, table_change=None):
+    with tempfile.TemporaryDirectory() as name:
+        root = pathlib.Path(name)
+        copy_headers(root)
+        if table_change:
+            table = json.loads((root / "layers.json").read_text())
+            table_change(table)
+            (root / "layers.json").write_text(json.dumps(table))
+        for path, text in files.items():
+            (root / path).parent.mkdir(parents=True, exist_ok=True)
+            (root / path).write_text(text)
+        result = subprocess.run([sys.executable, str(CHECK), str(root)],
                                 capture_output=True, text=True)
         return result.returncode, result.stdout
 
 
-HEADERS = {"app/work_area.h": "", "app/startup.h": "", "view/lines.h": "", "screen/text.h": "",
-           "machine/frame.h": "", "platform/sdl/sdl_platform.h": "",
-           "platform/system/files.h": "", "platform/pure/key_table.h": "",
-           "tools/skin/skin_tool.h": "", "programs/tervok-skin/tervok_runner.h": "",
-           "machine/platform.h": "", "machine/files.h": "", "machine/input.h": "",
-           "machine/palette.h": "", "screen/palette.h": "", "view/transform.h": "",
-           "model/model_image.h": "", "model/printable_text.h": "", "model/model_file.h": ""}
+def layer(table, folder):
+    return next(entry for entry in table["layers"] if entry["folder"] == folder)
 
 
 class LayerCheck(unittest.TestCase):
     def test_planted_faults_are_named(self):
         cases = [
-            ("view/lines.cpp", '#include "app/work_area.h"\n', "view may not include app"),
-            ("screen/text.cpp", '#include "app/work_area.h"\n', "screen may not include app"),
+            # A machine's header in the core, with no call into it.
+            ("screen/x.cpp", "#include <SDL2/SDL.h>\n",
+             "layers.json gives screen the standard C++ library, not <SDL2/SDL.h>"),
+            # The whole machine asked for where only its files are given.
+            ("model/x.cpp", '#include "machine/platform.h"\n',
+             "layers.json: model uses of machine only machine/files.h"),
+            # The system called from the model: it links, as the C library
+            # is every program's.
+            ("model/x.cpp", "#include <unistd.h>\nlong r(int f) { return ::read(f, 0, 0); }\n",
+             "layers.json gives model the standard C++ library, not <unistd.h>"),
+            ("view/x.cpp", "#include <png.h>\nvoid w() { png_create_info_struct(nullptr); }\n",
+             "layers.json gives view the standard C++ library and emmintrin.h, not <png.h>"),
+            ("platform/pure/x.cpp", "#include <unistd.h>\n",
+             "layers.json gives platform/pure the standard C++ library, not <unistd.h>"),
+            ("platform/png/x.cpp", "#include <SDL2/SDL.h>\n",
+             "layers.json gives platform/png the standard C++ library and png.h"),
+            ("view/lines.cpp", '#include "app/startup.h"\n', "layers.json: view does not use app"),
             ("platform/headless/x.cpp", '#include "app/work_area.h"\n',
-             "platform/headless may not include app"),
+             "layers.json: platform/headless does not use app"),
             ("platform/system/x.cpp", '#include "platform/sdl/sdl_platform.h"\n',
-             "platform/system may not include platform/sdl"),
-            ("platform/pure/x.cpp", '#include "platform/system/files.h"\n',
-             "platform/pure may not include platform/system"),
+             "layers.json: platform/system does not use platform/sdl"),
             ("tools/skin/x.cpp", '#include "programs/tervok-skin/tervok_runner.h"\n',
-             "tools/skin may not include programs/tervok-skin"),
+             "layers.json: tools/skin does not use programs/tervok-skin"),
+            ("machine/x.h", '#include "model/model.h"\n', "layers.json: machine does not use model"),
+            ("platform/headless/x.cpp", '#include "model/model_file.h"\n',
+             "layers.json: platform/headless uses of model only model/printable_text.h"),
+            ("screen/x.cpp", '#include "view/rasterizer.h"\n', "view/rasterizer.h is internal to view"),
+            ("app/x.cpp", '#include "view/coverage.h"\n', "view/coverage.h is internal to view"),
+            ("programs/tervok-skin/x.cpp", '#include "tools/skin/skin_map.h"\n',
+             "tools/skin/skin_map.h is internal to tools/skin"),
             ("view/lines.cpp", '#include "../app/startup.h"\n', "named through .., not from the root"),
             ("tests/view/t.cpp", '#include "../../app/startup.h"\n',
              "named through .., not from the root"),
-            ("platform/x.cpp", '#include "sdl/sdl_platform.h"\n',
+            ("platform/sdl/x.cpp", '#include "sdl_platform.h"\n',
              "named from its own folder, not from the root"),
-            ("model/m.cpp", '#include "view/lines.h"\n', "model may not include view"),
-            ("machine/frame.h", '#include "screen/text.h"\n',
-             "machine may not include screen"),
-            ("app/a.cpp", '#include "platform/sdl/sdl_platform.h"\n',
-             "app may not include platform/sdl"),
-            ("screen/s.cpp", "#include <SDL2/SDL.h>\n", "SDL belongs to platform/sdl/"),
-            ("model/m.cpp", '#include "machine/platform.h"\n',
-             "model may ask the machine only for machine/files.h"),
-            ("screen/mouse.h", '#include "machine/platform.h"\n',
-             "screen may ask the machine only for machine/frame.h, machine/input.h"),
-            ("view/v.cpp", '#include "machine/input.h"\n',
-             "view may ask the machine only for machine/frame.h"),
-            # An implementation gets the palette through the display's upload,
-            # and takes nothing else of the core but the model's store and names.
-            ("platform/png/x.h", '#include "screen/palette.h"\n',
-             "platform/png may not include screen"),
-            ("platform/pure/x.h", '#include "screen/palette.h"\n',
-             "platform/pure may not include screen"),
-            ("platform/sdl/x.cpp", '#include "view/transform.h"\n',
-             "platform/sdl may not include view"),
-            ("platform/headless/x.cpp", '#include "model/model_file.h"\n',
-             "platform may take of the model only model/model_image.h, model/printable_text.h"),
+            ("view/x.cpp", '#include "view/gone.h"\n', "names no file of the project"),
+            ("elsewhere/x.cpp", "", "in no layer of layers.json"),
         ]
         for name, text, reason in cases:
-            with self.subTest(name=name):
-                status, out = run_on({**HEADERS, name: text})
+            with self.subTest(name=name, text=text):
+                status, out = run_on({name: text})
                 self.assertEqual(status, 1, out)
-                self.assertIn(f"{name}:1:", out)
+                self.assertIn(reason, out)
+                if text:
+                    self.assertIn(f"{name}:1:", out)
+
+    def test_a_table_that_runs_upward_is_refused(self):
+        cases = [
+            (lambda t: layer(t, "model")["uses"].append("view"),
+             "layers.json: model uses view, which is not below it"),
+            (lambda t: layer(t, "view")["uses"].append("view/lines.h"),
+             "layers.json: view uses view/lines.h, which is not below it"),
+            (lambda t: layer(t, "screen")["uses"].append("tests"),
+             "layers.json: screen uses tests, which is not below it"),
+            (lambda t: layer(t, "screen")["uses"].append("view/coverage.h"),
+             "layers.json: screen uses view/coverage.h, which is not public"),
+            (lambda t: layer(t, "app")["uses"].append("widgets"),
+             "layers.json: app uses widgets, which is no layer"),
+            (lambda t: layer(t, "view")["public"].append("gone.h"),
+             "layers.json: view's public gone.h is no file"),
+        ]
+        for change, reason in cases:
+            with self.subTest(reason=reason):
+                status, out = run_on({}, change)
+                self.assertEqual(status, 1, out)
                 self.assertIn(reason, out)
 
-    def test_downward_includes_pass(self):
+    def test_what_the_table_gives_passes(self):
         status, out = run_on({
-            **HEADERS,
-            "app/loop.cpp": '#include "screen/text.h"\n#include "machine/platform.h"\n',
-            "model/file.cpp": '#include "machine/files.h"\n',
-            "screen/mouse.h": '#include "machine/input.h"\n#include "machine/frame.h"\n',
-            "view/lines.cpp": '#include "machine/frame.h"\n#include <cstdint>\n',
-            "platform/sdl/sdl_platform.cpp": '#include <SDL2/SDL.h>\n#include "machine/palette.h"\n',
-            "platform/system/x.h": '#include "model/model_image.h"\n',
-            "platform/headless/x.cpp": '#include "model/printable_text.h"\n',
-            "screen/palette.h": '#include "machine/palette.h"\n',
-            "programs/tervok/main.cpp": '#include "platform/sdl/sdl_platform.h"\n',
-            "programs/tervok-skin/main.cpp": '#include "tools/skin/skin_tool.h"\n'
-                                             '#include "programs/tervok-skin/tervok_runner.h"\n',
-            "platform/sdl/x.cpp": '#include "platform/pure/key_table.h"\n',
-            "tools/t.cpp": '#include "app/work_area.h"\n',
-            "tests/t.cpp": '#include "programs/tervok-skin/tervok_runner.h"\n',
+            "app/loop.cpp": '#include "screen/text.h"\n#include "machine/platform.h"\n'
+                            "#include <memory>\n",
+            "model/file.cpp": '#include "machine/files.h"\n#include <cstdio>\n',
+            "view/x.cpp": '#include "view/rasterizer.h"\n#include <emmintrin.h>\n',
+            "platform/sdl/x.cpp": '#include <SDL2/SDL.h>\n#include "platform/pure/key_table.h"\n',
+            "platform/system/x.cpp": '#include <unistd.h>\n#include "model/model_image.h"\n',
+            "programs/tervok-skin/x.cpp": '#include "tools/skin/skin_tool.h"\n'
+                                          '#include "programs/tervok-skin/tervok_runner.h"\n',
+            "tests/t.cpp": '#include "view/coverage.h"\n#include <SDL2/SDL.h>\n'
+                           '#include "programs/tervok-skin/tervok_runner.h"\n',
         })
         self.assertEqual(status, 0, out)
         self.assertEqual(out, "")

@@ -1,7 +1,7 @@
 // The bundled sample model: the generator still writes the committed bytes,
 // and the model is one the program opens and shows as intended.
 
-#include "tools/sample_model.h"
+#include "tests/model_writer/sample_model.h"
 
 #include <set>
 

@@ -34,6 +34,11 @@ TempDir::~TempDir() {
 
 std::string sourceDir() { return TERVOK_SOURCE_DIR; }
 
+bool largeRuns() {
+    const char* large = std::getenv("TERVOK_TEST_LARGE");
+    return large != nullptr && std::string(large) == "1";
+}
+
 std::string sharedModelsDir() {
     // TERVOK_SHARED_MODELS names the folder where a checkout has no
     // ../shared/models beside it.
@@ -43,6 +48,11 @@ std::string sharedModelsDir() {
                        : fs::path(TERVOK_SOURCE_DIR) / ".." / "shared" / "models";
     std::error_code ec;
     return fs::is_directory(dir, ec) ? fs::weakly_canonical(dir).string() : std::string();
+}
+
+bool underCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0';
 }
 
 std::vector<std::string> folderEntries(const std::string& dir) {

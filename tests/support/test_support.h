@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 
 namespace tervok::testing {
 
@@ -29,6 +29,10 @@ private:
 // The folder of real-world models beside the project, or "" where it is absent.
 std::string sharedModelsDir();
 std::string sourceDir();
+
+// Whether the sessions run tervok with --large: ctest runs the scripted
+// sessions, the golden frames and the replay tool's tests once so.
+bool largeRuns();
 
 // The names in a folder, sorted: to see that nothing was left behind.
 std::vector<std::string> folderEntries(const std::string& dir);
@@ -55,9 +59,21 @@ public:
 
 } // namespace tervok::testing
 
-// Skips the test, saying why, where the real-world models are not beside the project.
-#define TERVOK_REQUIRE_SHARED_MODELS()                                                     \
-    do {                                                                                   \
-        if (::tervok::testing::sharedModelsDir().empty())                                  \
-            GTEST_SKIP() << "the real-world models folder ../shared/models is absent";     \
+namespace tervok::testing {
+// Whether this is a CI run (CI set, as CI sets it: CI=true), where every
+// test runs in full and none may skip for want of what CI provides.
+bool underCi();
+} // namespace tervok::testing
+
+// Skips the test, saying why, where the real-world models are not beside the
+// project; under CI, where they must be, fails it instead.
+#define TERVOK_REQUIRE_SHARED_MODELS()                                                         \
+    do {                                                                                       \
+        if (::tervok::testing::sharedModelsDir().empty()) {                                    \
+            if (::tervok::testing::underCi())                                                  \
+                GTEST_FAIL() << "the real-world models folder ../shared/models is absent (CI " \
+                                "runs every test: put it there or name it in "                  \
+                                "TERVOK_SHARED_MODELS)";                                        \
+            GTEST_SKIP() << "the real-world models folder ../shared/models is absent";         \
+        }                                                                                      \
     } while (0)

@@ -80,6 +80,22 @@ std::vector<std::uint8_t> textBomb(int width, int height) {
     return file;
 }
 
+// An image of the skin's own size whose image data goes on, after its last
+// row, for 64 MB of zeros, in one stream.
+std::vector<std::uint8_t> longImageData(int width, int height) {
+    std::vector<std::uint8_t> file =
+        header(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 8, 0);
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), static_cast<std::size_t>(width), 128);
+    }
+    rows.resize(rows.size() + (64u << 20), 0);
+    testing::appendChunk(file, "IDAT", deflated(rows));
+    testing::appendChunk(file, "IEND", {});
+    return file;
+}
+
 struct Measured {
     int status = -1;
     long peakKb = 0; // the program's own peak resident size
@@ -171,6 +187,18 @@ TEST(HostileImages, AChunkThatInflatesFarIsCutOffByTheDecodersBudget) {
               << measured.peakKb << " kB\n";
     // The pixels themselves are a fine grey image: taken, or the whole refused.
     EXPECT_TRUE(measured.status == 0 || measured.status == 255) << measured.status;
+}
+
+TEST(HostileImages, ImageDataPastTheLastRowIsRefusedAndTheModelKept) {
+    TempDir dir;
+    const std::string model = testing::writeFixture(dir, "m.mdl", buildMdl(simpleModel(16, 8)));
+    const std::vector<std::uint8_t> original = readBytes(model);
+    const std::string png = testing::writeFixture(dir, "long.png", longImageData(16, 8));
+    const testing::CommandResult run =
+        testing::runCommand(dir.path(), TERVOK_SKIN_PROGRAM, {"import", model, png});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.err, png + " is damaged: its image data goes on past the image's end\n");
+    EXPECT_EQ(readBytes(model), original);
 }
 
 TEST(HostileImages, RunningOutOfMemoryIsOneLineAndStatus255) {

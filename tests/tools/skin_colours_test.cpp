@@ -16,6 +16,35 @@ namespace {
 
 using testing::programColours;
 
+const NearestColours& programNearest() {
+    static const NearestColours nearest = nearestColoursOf(Palette);
+    return nearest;
+}
+
+// The search the import's grid stands in for: all 256 distances measured,
+// the lowest of the nearest taken unless the current index is as near.
+PaletteMatch plainMatch(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                        std::uint8_t current, bool noFullbright) {
+    int distances[256];
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& entry = Palette.entries[i];
+        const int r = red - widenColour(entry.red);
+        const int g = green - widenColour(entry.green);
+        const int b = blue - widenColour(entry.blue);
+        distances[i] = r * r + g * g + b * b;
+    }
+    auto nearestBelow = [&](int end) {
+        int best = 0;
+        for (int i = 1; i < end; ++i) {
+            best = distances[i] < distances[best] ? i : best;
+        }
+        best = distances[current] == distances[best] ? current : best;
+        return PaletteMatch{static_cast<std::uint8_t>(best), distances[best] == 0};
+    };
+    const PaletteMatch any = nearestBelow(256);
+    return any.index == current || !noFullbright ? any : nearestBelow(FirstFullbright);
+}
+
 // 255 is a pink that none of these colours is near: it is never among the equals.
 TEST(MatchColour, TakesTheNearestColourAndTheLowestIndexOfATie) {
     struct Case {
@@ -35,7 +64,8 @@ TEST(MatchColour, TakesTheNearestColourAndTheLowestIndexOfATie) {
         {10, 10, 10, 1, false},                            // as near to 32 and 223
     };
     for (const Case& c : cases) {
-        const PaletteMatch match = matchColour(c.red, c.green, c.blue, 255, false, Palette);
+        const PaletteMatch match =
+            matchColour(c.red, c.green, c.blue, 255, false, programNearest());
         EXPECT_EQ(match.index, c.index) << int(c.red) << " " << int(c.green) << " " << int(c.blue);
         EXPECT_EQ(match.exact, c.exact) << int(c.red) << " " << int(c.green) << " " << int(c.blue);
     }
@@ -64,7 +94,7 @@ TEST(MatchColour, KeepsAnIndexAmongEqualsInItsPlace) {
     };
     for (const Case& c : cases) {
         const PaletteMatch match =
-            matchColour(c.red, c.green, c.blue, c.current, c.noFullbright, Palette);
+            matchColour(c.red, c.green, c.blue, c.current, c.noFullbright, programNearest());
         const std::string what = std::to_string(c.red) + " " + std::to_string(c.green) + " " +
                                  std::to_string(c.blue) + " at " + std::to_string(c.current) +
                                  (c.noFullbright ? " without fullbright" : "");
@@ -182,15 +212,175 @@ TEST(ImageToSkinPixels, RepeatedColoursTakeTheMatchOfEachPixelAlone) {
                 const auto& c = colours[static_cast<std::size_t>(pick(0, palette - 1))];
                 const std::array<std::uint8_t, 3> colour = pick(0, 9) == 0 ? colours.back() : c;
                 image.pixels.insert(image.pixels.end(), {colour[0], colour[1], colour[2], 255});
-                skin[i] = static_cast<std::uint8_t>(pick(0, 2) == 0 ? pick(224, 255) : pick(0, 255));
-                expected[i] = matchColour(colour[0], colour[1], colour[2], skin[i], noFullbright,
-                                          Palette)
-                                  .index;
+                skin[i] =
+                    static_cast<std::uint8_t>(pick(0, 2) == 0 ? pick(224, 255) : pick(0, 255));
+                expected[i] =
+                    plainMatch(colour[0], colour[1], colour[2], skin[i], noFullbright).index;
             }
             imageToSkinPixels(image, noFullbright, Palette, skin.data());
             EXPECT_EQ(skin, expected) << "noFullbright " << noFullbright << ", colours " << palette;
         }
     }
+}
+
+// A picture for the import: its colours and the indices its pixels had.
+struct Picture {
+    const char* name;
+    std::vector<std::array<std::uint8_t, 3>> colours;
+    std::vector<std::uint8_t> before;
+};
+
+std::array<std::uint8_t, 3> entryColour(int index) {
+    const PaletteEntry& entry = Palette.entries[index];
+    return {widenColour(entry.red), widenColour(entry.green), widenColour(entry.blue)};
+}
+
+std::vector<Picture> searchPictures() {
+    std::mt19937 random(20270104);
+    auto pick = [&](int lo, int hi) {
+        return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(lo, hi)(random));
+    };
+    std::vector<Picture> pictures(5);
+    Picture& noise = pictures[0];
+    noise.name = "random colours";
+    for (int i = 0; i < 60000; ++i) {
+        noise.colours.push_back({pick(0, 255), pick(0, 255), pick(0, 255)});
+        noise.before.push_back(pick(0, 255));
+    }
+    // Every entry's own colour over every index a pixel may have had.
+    Picture& exact = pictures[1];
+    exact.name = "exact palette colours";
+    for (int entry = 0; entry < 256; ++entry) {
+        for (int before = 0; before < 256; ++before) {
+            exact.colours.push_back(entryColour(entry));
+            exact.before.push_back(static_cast<std::uint8_t>(before));
+        }
+    }
+    // The colour halfway between two entries, over either of them and others.
+    Picture& ties = pictures[2];
+    ties.name = "ties";
+    for (int a = 0; a < 256; ++a) {
+        for (int b = a + 1; b < 256; ++b) {
+            const auto x = entryColour(a);
+            const auto y = entryColour(b);
+            if ((x[0] + y[0]) % 2 != 0 || (x[1] + y[1]) % 2 != 0 || (x[2] + y[2]) % 2 != 0) {
+                continue;
+            }
+            const std::array<std::uint8_t, 3> half = {static_cast<std::uint8_t>((x[0] + y[0]) / 2),
+                                                      static_cast<std::uint8_t>((x[1] + y[1]) / 2),
+                                                      static_cast<std::uint8_t>((x[2] + y[2]) / 2)};
+            for (const std::uint8_t before : {std::uint8_t(a), std::uint8_t(b), pick(0, 255)}) {
+                ties.colours.push_back(half);
+                ties.before.push_back(before);
+            }
+        }
+    }
+    // Near the always-bright colours, over always-bright pixels and others.
+    Picture& bright = pictures[3];
+    bright.name = "always-bright colours";
+    for (int entry = FirstFullbright; entry < 256; ++entry) {
+        for (int i = 0; i < 400; ++i) {
+            std::array<std::uint8_t, 3> colour = entryColour(entry);
+            for (std::uint8_t& level : colour) {
+                level = static_cast<std::uint8_t>(std::clamp(level + pick(0, 8) - 4, 0, 255));
+            }
+            bright.colours.push_back(colour);
+            bright.before.push_back(pick(0, 1) == 0 ? pick(FirstFullbright, 255) : pick(0, 255));
+        }
+    }
+    // Every corner of the grid's cells, where an entry's greatest distance to
+    // a cell is reached, over each index as near as any (of all entries and
+    // of those below 224) and one other.
+    Picture& corners = pictures[4];
+    corners.name = "the grid's cell corners";
+    std::vector<std::uint8_t> levels;
+    for (int cell = 0; cell < 16; ++cell) {
+        levels.insert(levels.end(), {std::uint8_t(16 * cell), std::uint8_t(16 * cell + 15)});
+    }
+    for (const std::uint8_t r : levels) {
+        for (const std::uint8_t g : levels) {
+            for (const std::uint8_t b : levels) {
+                int distances[256];
+                for (int i = 0; i < 256; ++i) {
+                    const auto e = entryColour(i);
+                    distances[i] =
+                        (r - e[0]) * (r - e[0]) + (g - e[1]) * (g - e[1]) + (b - e[2]) * (b - e[2]);
+                }
+                const int any = *std::min_element(distances, distances + 256);
+                const int below = *std::min_element(distances, distances + FirstFullbright);
+                for (int i = 0; i < 256; ++i) {
+                    if (distances[i] == any || distances[i] == below) {
+                        corners.colours.push_back({r, g, b});
+                        corners.before.push_back(static_cast<std::uint8_t>(i));
+                    }
+                }
+                corners.colours.push_back({r, g, b});
+                corners.before.push_back(pick(0, 255));
+            }
+        }
+    }
+    return pictures;
+}
+
+// Each picture imported with and without fullbright gives every pixel the
+// index, and the counts, that the plain search of all 256 entries gives.
+TEST(ImageToSkinPixels, EveryPixelAsThePlainSearchOfAll256Entries) {
+    for (const Picture& picture : searchPictures()) {
+        PngImage image;
+        image.width = static_cast<int>(picture.colours.size());
+        image.height = 1;
+        for (const auto& colour : picture.colours) {
+            image.pixels.insert(image.pixels.end(), {colour[0], colour[1], colour[2], 255});
+        }
+        for (const bool noFullbright : {false, true}) {
+            std::vector<std::uint8_t> skin = picture.before;
+            std::vector<std::uint8_t> expected = picture.before;
+            SkinChanges plain;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const auto& c = picture.colours[i];
+                const PaletteMatch match = plainMatch(c[0], c[1], c[2], expected[i], noFullbright);
+                if (match.index != expected[i]) {
+                    ++plain.changed;
+                    plain.inexact += match.exact ? 0 : 1;
+                }
+                expected[i] = match.index;
+            }
+            const SkinChanges changes =
+                imageToSkinPixels(image, noFullbright, Palette, skin.data());
+            const std::string what =
+                std::string(picture.name) + (noFullbright ? " without fullbright" : "");
+            EXPECT_EQ(skin, expected) << what;
+            EXPECT_EQ(changes.changed, plain.changed) << what;
+            EXPECT_EQ(changes.inexact, plain.inexact) << what;
+            EXPECT_GT(plain.changed, 0) << what;
+        }
+    }
+}
+
+// An image in the program's palette keeps its indices; without fullbright an
+// always-bright one that is new to its pixel takes the plain search's match.
+TEST(ImageToSkinPixels, ProgramPaletteIndicesAsThePlainSearch) {
+    const PngImage image = [] {
+        std::vector<std::uint8_t> indices;
+        for (int index = 0; index < 256; ++index) {
+            indices.insert(indices.end(), 256, static_cast<std::uint8_t>(index));
+        }
+        PngImage made = indexedImage(std::move(indices), programColours());
+        return made;
+    }();
+    std::vector<std::uint8_t> skin(image.pixels.size());
+    std::vector<std::uint8_t> expected(skin.size());
+    for (std::size_t i = 0; i < skin.size(); ++i) {
+        skin[i] = static_cast<std::uint8_t>(i);
+        const std::uint8_t index = image.pixels[i];
+        expected[i] = index < FirstFullbright || index == skin[i]
+                          ? index
+                          : plainMatch(entryColour(index)[0], entryColour(index)[1],
+                                       entryColour(index)[2], skin[i], true)
+                                .index;
+    }
+    imageToSkinPixels(image, true, Palette, skin.data());
+    EXPECT_EQ(skin, expected);
 }
 
 TEST(FirstIndexPastPalette, FindsThePixelThatNoEntryColours) {

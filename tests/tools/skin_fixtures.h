@@ -12,7 +12,7 @@
 
 #include "screen/palette.h"
 #include "tests/support/test_support.h"
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 #include "tools/skin/skin_tool.h"
 
 namespace tervok::testing {

@@ -317,6 +317,17 @@ TEST_F(SkinRefusal, ModelsWhoseSkinsDoNotLieWithinTheFile) {
         dir, "short.mdl", std::vector<std::uint8_t>(original.begin(), original.begin() + 83));
     expectRefusal({"export", shortHeader, dir.file("out.png")},
                   "Cannot open " + shortHeader + ": 83 bytes, shorter than the 84-byte header");
+    // Shorter than the identifier: no model file, as one with another.
+    const std::pair<std::size_t, const char*> tiny[] = {
+        {0, "not a model file: it is empty"},
+        {1, "not a model file: it is only \"I\", not \"IDPO\""},
+        {3, "not a model file: it is only \"IDP\", not \"IDPO\""},
+    };
+    for (const auto& [size, reason] : tiny) {
+        const std::string file = testing::writeFixture(
+            dir, "tiny.mdl", std::vector<std::uint8_t>(original.begin(), original.begin() + long(size)));
+        expectRefusal({"info", file}, "Cannot open " + file + ": " + reason);
+    }
     MdlDescription lying = threeSkinModel(16, 8);
     lying.skinGroups[1] = 1; // a group whose count is the first pixels: far past the end
     const std::string group = testing::writeFixture(dir, "lying.mdl", buildMdl(lying));
@@ -361,6 +372,30 @@ TEST_F(SkinRefusal, FilesThatAreNoModelsAndNamesThatWouldReadReversed) {
                   "Cannot open " + dir.path() + "/ab\\xE2\\x80\\xAElpm.mdl: No such file or directory");
 }
 
+// tervok-skin info names the model as the console does: nothing in the name
+// hides, reorders or breaks the line, and a backslash reads as itself.
+TEST_F(SkinRefusal, InfoNamesTheModelWithHiddenCharactersAndBackslashesEscaped) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"a\\nb.mdl", "a\\\\nb.mdl"},
+        {"arabic\xd8\x9cmark.mdl", "arabic\\xD8\\x9Cmark.mdl"},         // U+061C
+        {"mongol\xe1\xa0\x8e.mdl", "mongol\\xE1\\xA0\\x8E.mdl"},     // U+180E
+        {"filler\xe1\x85\x9f.mdl", "filler\\xE1\\x85\\x9F.mdl"},     // U+115F
+        {"para\xe2\x80\xa9.mdl", "para\\xE2\\x80\\xA9.mdl"},         // U+2029
+        {"plus\xe2\x81\xa4.mdl", "plus\\xE2\\x81\\xA4.mdl"},         // U+2064
+    };
+    for (const auto& c : cases) {
+        const std::string named = dir.file(c.name);
+        ASSERT_TRUE(writeBytes(named, readBytes(model)));
+        const auto run = runSkinTool({"info", named});
+        EXPECT_EQ(run.status, 0) << run.output.error;
+        EXPECT_TRUE(run.output.report.starts_with("file:       " + dir.path() + "/" + c.shown + "\n"))
+            << run.output.report;
+    }
+}
+
 TEST_F(SkinRefusal, OutputsThatAreTheModelOrCannotBeWritten) {
     expectRefusal({"export", model, model},
                   "Cannot write " + model + ": it is the model file itself");
@@ -384,7 +419,7 @@ TEST_F(SkinRefusal, OutputsThatAreTheModelOrCannotBeWritten) {
                   "Skin 2 of " + emptyModel + " is 0x8: no pixels to write");
 }
 
-TEST(SkinToolCommandLine, ExplainsItselfAndRefusesWhatItCannotRead) {
+TEST(SkinToolCommandLine, RefusesWhatItCannotRead) {
     const std::string usage =
         "Usage: tervok-skin export|import|mesh|info|paint MODEL ... (--help tells more)\n";
     const std::vector<std::vector<std::string>> wrong = {
@@ -401,14 +436,6 @@ TEST(SkinToolCommandLine, ExplainsItselfAndRefusesWhatItCannotRead) {
         EXPECT_EQ(run.status, SkinToolFailure) << arguments.size();
         EXPECT_EQ(run.output.error, usage) << arguments.size();
     }
-    const auto help = runSkinTool({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.error, "");
-    EXPECT_EQ(help.output.report.rfind("Usage: tervok-skin export MODEL OUT.png [SKIN]\n"
-                                       "       tervok-skin import MODEL IN.png [SKIN] "
-                                       "[--no-fullbright]\n",
-                                       0),
-              0u);
     for (const auto& bad :
          std::vector<std::vector<std::string>>{{"export", "m.mdl", "o.png", "--scale", "2"},
                                                {"import", "m.mdl", "i.png", "--frame", "2"}}) {

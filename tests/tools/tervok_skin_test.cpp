@@ -166,6 +166,22 @@ TEST(TervokSkinProgram, InfoTellsWhyTervokCannotShowAModelAndServesItAll) {
     expectInfoOfTervoksRefusal(testing::writeFixture(dir, "cut.mdl", cut), dir);
 }
 
+// The desktop's tervok sends the user to tervok-skin where its view's own
+// limits refuse a model, and only there.
+TEST(TervokSkinProgram, TervokNamesTervokSkinWhereItsViewRefusesAModel) {
+    TERVOK_REQUIRE_REPLAY();
+    TempDir dir;
+    const std::string wide = testing::writeFixture(dir, "wide.mdl", buildMdl(simpleModel(321, 2)));
+    EXPECT_EQ(tervokRefusal(wide, dir),
+              "Cannot open " + wide +
+                  ": skin width 321, outside 0 to 320 (tervok-skin can export and import its "
+                  "skins)\n  tervok --large opens it\n");
+    MdlDescription grouped = simpleModel();
+    grouped.skinGroups = {1};
+    const std::string group = testing::writeFixture(dir, "group.mdl", buildMdl(grouped));
+    EXPECT_EQ(tervokRefusal(group, dir), "Cannot open " + group + ": skin 1 of 1 is a group of skins\n");
+}
+
 TEST(TervokSkinProgram, InfoOfTheRealModelsTervokCannotShow) {
     TERVOK_REQUIRE_SHARED_MODELS();
     TERVOK_REQUIRE_REPLAY();

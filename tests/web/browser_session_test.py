@@ -27,7 +27,6 @@ import time
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODELS = os.path.join(HERE, "..", "..", "..", "shared", "models")
 
 try:
     from selenium import webdriver
@@ -38,8 +37,9 @@ try:
     from selenium.webdriver.common.keys import Keys
 
     from headless_chromium import serve, start_browser
+    from shared_models import shared_model
 except ImportError:
-    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
+    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh test installs it)")
     sys.exit(SKIP)
 
 
@@ -217,8 +217,8 @@ def check_same(session, canvas, frame):
 def second_model(work, sample):
     """The model dropped while the sample runs: a real-world one where they lie
     beside the project, else a copy of the sample under another name."""
-    zombie = os.path.join(MODELS, "zombie.mdl")
-    if os.path.exists(zombie):
+    zombie = shared_model("zombie.mdl")
+    if zombie:
         target = os.path.join(work, "zombie.mdl")
         shutil.copy(zombie, target)
     else:
@@ -485,8 +485,8 @@ def test_refusals(session, replay, sample):
     # A frame group, and a file larger than the store (which the page must
     # refuse without handing over a byte).
     for name in ("flame.mdl", "player.mdl"):
-        if os.path.exists(os.path.join(MODELS, name)):
-            shutil.copy(os.path.join(MODELS, name), work)
+        if shared_model(name):
+            shutil.copy(shared_model(name), work)
             refused.append(os.path.join(work, name))
         else:
             print("%s: not checked, ../shared/models is absent" % name)
@@ -530,6 +530,50 @@ def test_refusals(session, replay, sample):
     session.keys(("down", Keys.SPACE), ("up", Keys.SPACE))
     session.wait_ended()
     print("'?': the usage line, until a key")
+
+
+def test_large_model(session, replay):
+    """A model refused for a limit that --large lifts: the page offers to open
+    it as a large model, and then shows what tervok-replay --large shows; a
+    refusal --large would make too gets no such offer."""
+    work = session.work
+    source = shared_model("player.mdl")
+    if not source:
+        print("player.mdl: not checked, ../shared/models is absent")
+        return
+    path = os.path.join(work, "large", "player.mdl")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    shutil.copy(source, path)
+    offered = lambda: session.js("return !document.getElementById('open-large').hidden")
+    session.open_through_input(os.path.join(work, "short.mdl"))
+    session.wait_ended()
+    if offered():
+        raise Failure("a file --large does not open is offered to be opened so")
+    session.open_through_input(path)
+    wait_for("the offer to open player.mdl as a large model", offered)
+    if not session.console_text().endswith("\n  tervok --large opens it\n"):
+        raise Failure("the refusal of player.mdl: %r" % session.console_text())
+    session.driver.save_screenshot(os.path.join(work, "large-offer-page.png"))
+    session.driver.find_element(By.ID, "open-large").click()
+    session.wait_running("player.mdl")
+    wait_for("player.mdl opened as a large model",
+             lambda: session.console_text() == "Main mem ok\nLoaded player.mdl\n")
+    if offered():
+        raise Failure("the offer stays while player.mdl runs")
+    with open(os.path.join(work, "large.script"), "w") as f:
+        f.write("pass\nshot large-replay.png\n")
+    status, out = run([replay, "--large", path, "large.script"], work)
+    if status != 0:
+        raise Failure("tervok-replay --large player.mdl: %d %s" % (status, out))
+    session.save_canvas("large-canvas.png")
+    print("player.mdl as a large model: %s" % check_same(session, "large-canvas.png",
+                                                         "large-replay.png"))
+    # Nearer and turned, for a look.
+    session.hold("-", 12)
+    session.hold(Keys.ARROW_RIGHT, 77)
+    session.save_canvas("large-turned-canvas.png")
+    session.driver.save_screenshot(os.path.join(work, "large-turned-page.png"))
+    session.escape()
 
 
 def test_invisible_characters_in_the_name(session, sample):
@@ -589,7 +633,7 @@ def run_in_browser(site, outdir, prefix, body, report=None):
     the exit status: 0 passed, 1 failed, 77 skipped."""
     for tool in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
         if not os.path.exists(tool):
-            print("SKIPPED: %s is not installed (scripts/install-deps.sh installs it)" % tool)
+            print("SKIPPED: %s is not installed (scripts/install-deps.sh test installs it)" % tool)
             return SKIP
     work = tempfile.mkdtemp(prefix=prefix)
     downloads = os.path.join(work, "downloads")
@@ -637,6 +681,7 @@ def main():
         test_saved_in_place(session, replay, sample)
         test_refused_write_and_close(session, sample)
         test_refusals(session, replay, sample)
+        test_large_model(session, replay)
         test_invisible_characters_in_the_name(session, sample)
         test_focus_loss_releases_the_buttons(session, sample)
 

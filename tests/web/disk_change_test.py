@@ -46,7 +46,7 @@ try:
     from page_tools_test import Tools, indexed_to_rgb, report_page, rgb_png
     from selenium.webdriver.common.by import By
 except ImportError:
-    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
+    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh test installs it)")
     sys.exit(SKIP)
 
 HEADER_BYTES = 84  # the MDL header; the first skin's pixels follow its kind (4 bytes)

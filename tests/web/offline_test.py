@@ -28,7 +28,7 @@ try:
                                       wait_for)
     from headless_chromium import QuietHandler
 except ImportError:
-    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
+    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh test installs it)")
     sys.exit(SKIP)
 
 

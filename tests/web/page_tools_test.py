@@ -13,7 +13,8 @@ exported as the tool does and refused for painting as the tool refuses it.
 Usage: page_tools_test.py SITE SKIN_TOOL WINDOW_CHECK SAMPLE OUTDIR FIXTURE_MAKER
 Exit status 0 passed, 1 failed, 77 skipped (no browser on this machine).
 The real-world models are looked for in TERVOK_SHARED_MODELS, else beside
-the project (../shared/models); where absent, their cases are skipped.
+the project (../shared/models); where absent, their cases are skipped (under
+CI, that fails the test).
 """
 
 import os
@@ -26,22 +27,16 @@ import zlib
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
-MODELS = os.environ.get("TERVOK_SHARED_MODELS") or os.path.join(HERE, "..", "..", "..", "shared",
-                                                                "models")
 try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import Select
 
     from browser_session_test import Failure, Session, run_in_browser, sample_session, wait_for
     from png_rows import png_rows
+    from shared_models import MODELS, shared_model as shared
 except ImportError:
-    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh installs it)")
+    print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh test installs it)")
     sys.exit(SKIP)
-
-
-def shared(name):
-    path = os.path.join(MODELS, name)
-    return path if os.path.isfile(path) else None
 
 
 def indexed_to_rgb(data):
@@ -217,20 +212,36 @@ def bomb_of_zeros():
             + chunk(b"IDAT", zlib.compress(bytes(16384 * 2049), 9)) + chunk(b"IEND", b""))
 
 
-def test_png_bomb(tools, sample):
+def long_image_data(width, height):
+    """An image of the skin's own size whose image data goes on after its
+    last row: 256 MB of zeros in one stream, in 250 KB of file."""
+    packer = zlib.compressobj(9)
+    data = packer.compress(b"".join(b"\0" + bytes([128]) * width for _ in range(height)))
+    for _ in range(256):
+        data += packer.compress(bytes(1 << 20))
+    data += packer.flush()
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def test_hostile_images(tools, sample):
+    """Refused as tervok-skin refuses them, nothing written."""
     name = tools.open(sample, "bombed.mdl")
-    bomb = os.path.join(tools.work, "bomb.png")
-    with open(bomb, "wb") as f:
-        f.write(bomb_of_zeros())
-    shutil.copy(bomb, tools.native)
-    status, said, err = tools.tool("import", name, "bomb.png")
-    if status == 0:
-        raise Failure("tervok-skin took the PNG bomb: %s" % said)
-    tools.session.driver.find_element(By.ID, "image-file").send_keys(bomb)
-    tools.expect_outcome("the PNG bomb", err)
-    if os.listdir(tools.downloads):
-        raise Failure("the PNG bomb wrote %s" % os.listdir(tools.downloads))
-    print("a PNG bomb: %r, as tervok-skin says" % err.strip())
+    for label, file, data in (("a PNG bomb", "bomb.png", bomb_of_zeros()),
+                              ("image data past the last row", "long.png",
+                               long_image_data(128, 64))):
+        path = os.path.join(tools.work, file)
+        with open(path, "wb") as f:
+            f.write(data)
+        shutil.copy(path, tools.native)
+        status, said, err = tools.tool("import", name, file)
+        if status == 0:
+            raise Failure("tervok-skin took %s: %s" % (label, said))
+        tools.session.driver.find_element(By.ID, "image-file").send_keys(path)
+        tools.expect_outcome(label, err)
+        if os.listdir(tools.downloads):
+            raise Failure("%s wrote %s" % (label, os.listdir(tools.downloads)))
+        print("%s: %r, as tervok-skin says" % (label, err.strip()))
 
 
 def test_skin_maps(tools, sample):
@@ -417,7 +428,7 @@ def main():
         test_too_large(tools)
         test_exports(tools, sample)
         test_imports(tools, sample)
-        test_png_bomb(tools, sample)
+        test_hostile_images(tools, sample)
         test_skin_maps(tools, sample)
         test_info(tools, sample)
         test_paint_skin_on_frame(tools, make_fixture)

@@ -10,6 +10,8 @@
 #include "platform/headless/replay_script.h"
 #include "platform/headless/script_driver.h"
 #include "platform/headless/script_file.h"
+#include "platform/system/output_file.h"
+#include "tools/command_line/skin_tool_hint.h"
 #include "tools/replay/shot_file.h"
 
 namespace tervok {
@@ -27,7 +29,8 @@ void reportScriptError(const char* script, const ScriptError& error) {
 
 } // namespace
 
-int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName) {
+int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName,
+                  const char* otherModel, bool large) {
     std::string text, refusal;
     if (!readScriptFile(scriptPath, text, refusal)) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -43,9 +46,16 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
     auto platform = std::make_unique<HeadlessPlatform>();
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = shownName;
-    ScriptDriver driver(script, *platform, writeShotFile);
-    const char* programArgs[] = {"tervok", modelFile, nullptr};
-    const int status = runProgram(2, programArgs, *state, *platform);
+    state->model.image.skinsElsewhere = SkinToolHint;
+    ScriptDriver driver(script, *platform,
+                        [modelFile, otherModel](const std::string& file, const std::uint8_t* frame,
+                                                const PaletteTable& palette, std::string& reason) {
+                            return (otherModel == nullptr ||
+                                    !isTheModelFile(file.c_str(), otherModel, reason)) &&
+                                   writeShotFile(file, modelFile, frame, palette, reason);
+                        });
+    const ModelCommandLine line = modelCommandLine(modelFile, large);
+    const int status = runProgram(line.argc, line.argv, *state, *platform);
     if (driver.failure()) {
         reportScriptError(scriptPath, *driver.failure());
         return FailureStatus;

@@ -1,6 +1,7 @@
 #include "tools/replay/shot_file.h"
 
 #include <string_view>
+#include <vector>
 
 #include "app/work_area.h"
 #include "platform/png/png_image.h"
@@ -15,12 +16,17 @@ bool endsWithPng(const std::string& file) {
 
 } // namespace
 
-bool writeShotFile(const std::string& file, const std::uint8_t* frame,
-                   const PaletteTable& palette) {
-    if (endsWithPng(file)) {
-        return writeIndexedPng(file.c_str(), frame, ScreenWidth, ScreenHeight, palette);
+bool writeShotFile(const std::string& file, const char* model, const std::uint8_t* frame,
+                   const PaletteTable& palette, std::string& reason) {
+    if (isTheModelFile(file.c_str(), model, reason)) {
+        return false;
     }
-    std::string reason;
+    if (endsWithPng(file)) {
+        const std::vector<std::uint8_t> png =
+            encodeIndexedPng(frame, ScreenWidth, ScreenHeight, palette);
+        reason = "it could not be encoded";
+        return !png.empty() && writeOutputFile(file.c_str(), png.data(), png.size(), reason);
+    }
     return writeOutputFile(file.c_str(), frame, FrameBytes, reason);
 }
 

@@ -11,9 +11,10 @@
 namespace tervok {
 
 // Written as a model is saved: a new file beside it, synced, renamed over
-// it. Gives false where it cannot be written, the old file then kept as it
-// was and no new one left behind.
-bool writeShotFile(const std::string& file, const std::uint8_t* frame,
-                   const PaletteTable& palette);
+// it. Gives false, with the reason, where it cannot be written, the old file
+// then kept as it was and no new one left behind, and where it is the model
+// file `model` (by any name), a folder or not a regular file.
+bool writeShotFile(const std::string& file, const char* model, const std::uint8_t* frame,
+                   const PaletteTable& palette, std::string& reason);
 
 } // namespace tervok

@@ -1,52 +1,87 @@
 #include "tools/skin/skin_colours.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <memory>
 
 namespace tervok {
 namespace {
-
-using Distances = std::array<int, 256>;
 
 int squared(int difference) {
     return difference * difference;
 }
 
-Distances distancesTo(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                      const PaletteTable& palette) {
-    Distances distances;
-    for (int i = 0; i < 256; ++i) {
-        const PaletteEntry& entry = palette.entries[i];
-        distances[i] = squared(red - widenColour(entry.red)) +
-                       squared(green - widenColour(entry.green)) +
-                       squared(blue - widenColour(entry.blue));
-    }
-    return distances;
+int distanceTo(const NearestColours& nearest, int index, int red, int green, int blue) {
+    return squared(red - nearest.red[index]) + squared(green - nearest.green[index]) +
+           squared(blue - nearest.blue[index]);
 }
 
-// The lowest of the nearest indices below `end`, the current one where it is
-// as near as they are.
-PaletteMatch nearestBelow(const Distances& distances, int end, std::uint8_t current) {
-    int best = 0;
-    for (int i = 1; i < end; ++i) {
-        if (distances[i] < distances[best]) {
-            best = i;
+// The nearest of some entries to a colour, the lowest index of those as near.
+struct Nearest {
+    int distance;
+    std::uint8_t index;
+};
+
+Nearest nearestOfList(const NearestColours& nearest, std::uint32_t from, std::uint32_t to, int red,
+                      int green, int blue) {
+    Nearest best{INT_MAX, 0};
+    for (std::uint32_t k = from; k < to; ++k) {
+        const std::uint8_t index = nearest.candidates[k];
+        const int distance = distanceTo(nearest, index, red, green, blue);
+        if (distance < best.distance) {
+            best = {distance, index};
         }
     }
-    if (distances[current] == distances[best]) {
-        best = current;
+    return best;
+}
+
+// What a colour's match needs of the palette, whatever index the pixel had:
+// the nearest of all entries and, without fullbright, of those below 224.
+struct ColourNearest {
+    Nearest any;
+    Nearest below;
+};
+
+ColourNearest nearestTo(std::uint8_t red, std::uint8_t green, std::uint8_t blue, bool noFullbright,
+                        const NearestColours& nearest) {
+    constexpr int Shift = NearestColours::CellShift;
+    constexpr int Side = NearestColours::CellsASide;
+    const std::size_t cell =
+        2 * static_cast<std::size_t>(((red >> Shift) * Side + (green >> Shift)) * Side +
+                                     (blue >> Shift));
+    const std::uint32_t* firsts = nearest.firsts.data() + cell;
+    ColourNearest found;
+    found.any = nearestOfList(nearest, firsts[0], firsts[1], red, green, blue);
+    found.below =
+        noFullbright ? nearestOfList(nearest, firsts[1], firsts[2], red, green, blue) : found.any;
+    return found;
+}
+
+// The current index stays where it is as near as the nearest: the one
+// distance tells whether it is among the equals.
+PaletteMatch choose(const ColourNearest& found, int currentDistance, std::uint8_t current,
+                    bool noFullbright) {
+    if (currentDistance == found.any.distance) {
+        return {current, found.any.distance == 0};
     }
-    return {static_cast<std::uint8_t>(best), distances[best] == 0};
+    if (!noFullbright) {
+        return {found.any.index, found.any.distance == 0};
+    }
+    if (currentDistance == found.below.distance) {
+        return {current, found.below.distance == 0};
+    }
+    return {found.below.index, found.below.distance == 0};
 }
 
 // Where the image's palette is the program's, an index says what it means.
 PaletteMatch matchIndex(std::uint8_t index, std::uint8_t current, bool noFullbright,
-                        const PaletteTable& palette) {
+                        const NearestColours& nearest) {
     if (index == current || !noFullbright || index < FirstFullbright) {
         return {index, true};
     }
-    const PaletteEntry& entry = palette.entries[index];
-    return matchColour(widenColour(entry.red), widenColour(entry.green), widenColour(entry.blue),
-                       current, true, palette);
+    return matchColour(nearest.red[index], nearest.green[index], nearest.blue[index], current, true,
+                       nearest);
 }
 
 void count(SkinChanges& changes, std::uint8_t before, const PaletteMatch& match) {
@@ -56,50 +91,55 @@ void count(SkinChanges& changes, std::uint8_t before, const PaletteMatch& match)
     }
 }
 
-SkinChanges takeIndices(const PngImage& image, bool noFullbright, const PaletteTable& palette,
+SkinChanges takeIndices(const PngImage& image, bool noFullbright, const NearestColours& nearest,
                         std::uint8_t* skin) {
     SkinChanges changes;
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const PaletteMatch match = matchIndex(image.pixels[i], skin[i], noFullbright, palette);
+        const PaletteMatch match = matchIndex(image.pixels[i], skin[i], noFullbright, nearest);
         count(changes, skin[i], match);
         skin[i] = match.index;
     }
     return changes;
 }
 
-// The matches found so far, by colour and the index the pixel had: a skin
-// has far fewer colours than pixels, and each search compares all 256
-// entries. A small table where each colour has one place, a later colour
-// of the same place taking it over; a match depends on nothing else, so the
-// results are the searches' own.
-class MatchCache {
+// The nearest entries found so far, by colour alone: a painted skin repeats
+// its colours over many pixels, whatever index each pixel had. A small table
+// where each colour has one place, a later colour of the same place taking
+// it over; what it keeps depends on the colour alone, so the results are the
+// searches' own.
+class NearestCache {
   public:
+    NearestCache(bool noFullbright, const NearestColours& nearest)
+        : noFullbright_(noFullbright), nearest_(nearest) {}
+
     PaletteMatch match(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                       std::uint8_t current, bool noFullbright, const PaletteTable& palette) {
-        const std::uint32_t key = std::uint32_t{red} << 24 | std::uint32_t{green} << 16 |
-                                  std::uint32_t{blue} << 8 | current;
+                       std::uint8_t current) {
+        const std::uint32_t key = std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue;
         Entry& entry = entries_[(key * 2654435761u) >> (32 - PlaceBits)];
         if (!entry.filled || entry.key != key) {
-            entry = {key, matchColour(red, green, blue, current, noFullbright, palette), true};
+            entry = {key, nearestTo(red, green, blue, noFullbright_, nearest_), true};
         }
-        return entry.match;
+        return choose(entry.found, distanceTo(nearest_, current, red, green, blue), current,
+                      noFullbright_);
     }
 
   private:
     static constexpr int PlaceBits = 12;
     struct Entry {
         std::uint32_t key = 0;
-        PaletteMatch match{};
+        ColourNearest found{};
         bool filled = false;
     };
+    bool noFullbright_;
+    const NearestColours& nearest_;
     std::array<Entry, std::size_t{1} << PlaceBits> entries_{};
 };
 
-SkinChanges matchPixels(const PngImage& image, bool noFullbright, const PaletteTable& palette,
+SkinChanges matchPixels(const PngImage& image, bool noFullbright, const NearestColours& nearest,
                         std::uint8_t* skin) {
     const std::size_t pixels = image.indexed ? image.pixels.size() : image.pixels.size() / 4;
     SkinChanges changes;
-    MatchCache cache;
+    auto cache = std::make_unique<NearestCache>(noFullbright, nearest);
     for (std::size_t i = 0; i < pixels; ++i) {
         PngColour colour;
         if (image.indexed) {
@@ -108,24 +148,87 @@ SkinChanges matchPixels(const PngImage& image, bool noFullbright, const PaletteT
             const std::uint8_t* rgba = image.pixels.data() + 4 * i;
             colour = {rgba[0], rgba[1], rgba[2]};
         }
-        const PaletteMatch match =
-            cache.match(colour.red, colour.green, colour.blue, skin[i], noFullbright, palette);
+        const PaletteMatch match = cache->match(colour.red, colour.green, colour.blue, skin[i]);
         count(changes, skin[i], match);
         skin[i] = match.index;
     }
     return changes;
 }
 
+// The least and the greatest squared distance, along one channel, from a
+// level to the 16 levels of a cell.
+struct Reach {
+    int least;
+    int most;
+};
+
+Reach reachOf(int level, int cell) {
+    constexpr int Size = 1 << NearestColours::CellShift;
+    const int low = cell * Size;
+    const int high = low + Size - 1;
+    const int outside = level < low ? low - level : (level > high ? level - high : 0);
+    return {squared(outside), std::max(squared(level - low), squared(high - level))};
+}
+
+using ChannelReach = std::array<std::array<Reach, 256>, NearestColours::CellsASide>;
+
+ChannelReach channelReach(const std::uint8_t (&levels)[256]) {
+    ChannelReach reach;
+    for (int cell = 0; cell < NearestColours::CellsASide; ++cell) {
+        for (int i = 0; i < 256; ++i) {
+            reach[cell][i] = reachOf(levels[i], cell);
+        }
+    }
+    return reach;
+}
+
 } // namespace
 
-PaletteMatch matchColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                         std::uint8_t current, bool noFullbright, const PaletteTable& palette) {
-    const Distances distances = distancesTo(red, green, blue, palette);
-    const PaletteMatch anyEntry = nearestBelow(distances, 256, current);
-    if (anyEntry.index == current || !noFullbright) {
-        return anyEntry;
+NearestColours nearestColoursOf(const PaletteTable& palette) {
+    NearestColours nearest;
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& entry = palette.entries[i];
+        nearest.red[i] = widenColour(entry.red);
+        nearest.green[i] = widenColour(entry.green);
+        nearest.blue[i] = widenColour(entry.blue);
     }
-    return nearestBelow(distances, FirstFullbright, current);
+    const auto reds = std::make_unique<ChannelReach>(channelReach(nearest.red));
+    const auto greens = std::make_unique<ChannelReach>(channelReach(nearest.green));
+    const auto blues = std::make_unique<ChannelReach>(channelReach(nearest.blue));
+    constexpr int Side = NearestColours::CellsASide;
+    nearest.firsts.reserve(2 * NearestColours::Cells + 1);
+    std::array<int, 256> least;
+    for (int r = 0; r < Side; ++r) {
+        for (int g = 0; g < Side; ++g) {
+            for (int b = 0; b < Side; ++b) {
+                // The nearest of all, then of those below the always-bright.
+                for (const int end : {256, FirstFullbright}) {
+                    int bound = INT_MAX;
+                    for (int i = 0; i < end; ++i) {
+                        const Reach& x = (*reds)[r][i];
+                        const Reach& y = (*greens)[g][i];
+                        const Reach& z = (*blues)[b][i];
+                        least[i] = x.least + y.least + z.least;
+                        bound = std::min(bound, x.most + y.most + z.most);
+                    }
+                    nearest.firsts.push_back(static_cast<std::uint32_t>(nearest.candidates.size()));
+                    for (int i = 0; i < end; ++i) {
+                        if (least[i] <= bound) {
+                            nearest.candidates.push_back(static_cast<std::uint8_t>(i));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    nearest.firsts.push_back(static_cast<std::uint32_t>(nearest.candidates.size()));
+    return nearest;
+}
+
+PaletteMatch matchColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                         std::uint8_t current, bool noFullbright, const NearestColours& nearest) {
+    return choose(nearestTo(red, green, blue, noFullbright, nearest),
+                  distanceTo(nearest, current, red, green, blue), current, noFullbright);
 }
 
 bool paletteMatches(const std::vector<PngColour>& colours, const PaletteTable& palette) {
@@ -157,10 +260,11 @@ long firstIndexPastPalette(const PngImage& image) {
 
 SkinChanges imageToSkinPixels(const PngImage& image, bool noFullbright, const PaletteTable& palette,
                               std::uint8_t* skin) {
+    const NearestColours nearest = nearestColoursOf(palette);
     if (image.indexed && paletteMatches(image.palette, palette)) {
-        return takeIndices(image, noFullbright, palette, skin);
+        return takeIndices(image, noFullbright, nearest, skin);
     }
-    return matchPixels(image, noFullbright, palette, skin);
+    return matchPixels(image, noFullbright, nearest, skin);
 }
 
 } // namespace tervok

@@ -20,12 +20,36 @@ struct PaletteMatch {
     bool exact; // the colour is the entry's own, widened to eight bits
 };
 
+// The palette laid out for finding a colour's nearest entries without
+// measuring all 256: the colour cube cut into 16 × 16 × 16 cells of 16
+// levels a side, and for each cell the entries that can be nearest to some
+// colour in it. An entry is kept where its least distance to the cell is no
+// more than the smallest of the entries' greatest distances to it: the
+// nearest to any colour of the cell lies no farther than that entry does,
+// so every entry as near as the nearest is among the kept, ties and all. On
+// the program's palette a cell keeps ten entries on average (59 at most), so
+// a colour costs about ten distances; the lists take about 3 ms to make.
+// Finer cells keep fewer entries but take as many times longer to make.
+struct NearestColours {
+    static constexpr int CellShift = 4;
+    static constexpr int CellsASide = 256 >> CellShift;
+    static constexpr int Cells = CellsASide * CellsASide * CellsASide;
+    std::uint8_t red[256] = {}, green[256] = {}, blue[256] = {}; // widened
+    // Cell c's entries that can be nearest of all 256 lie from firsts[2c] up to
+    // firsts[2c + 1], those of the entries below 224 from there up to
+    // firsts[2c + 2]; each list in the order of the indices.
+    std::vector<std::uint32_t> firsts;
+    std::vector<std::uint8_t> candidates;
+};
+
+NearestColours nearestColoursOf(const PaletteTable& palette);
+
 // The entry for a colour where the pixel had index `current`: of the entries
 // equally near it (squared distance in eight-bit red, green and blue), the
 // current index where it is among them, else the lowest. With `noFullbright`
 // a pixel that changes never takes an index from 224 on.
 PaletteMatch matchColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                         std::uint8_t current, bool noFullbright, const PaletteTable& palette);
+                         std::uint8_t current, bool noFullbright, const NearestColours& nearest);
 
 // Whether a file's palette says what the program's does: each of its entries
 // is the program's entry of that index, widened. Paint programs may drop the

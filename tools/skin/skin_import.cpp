@@ -105,17 +105,14 @@ bool putImageIntoSkin(SkinTarget& target, const ImageSource& source, bool noFull
     if (!readSkinImage(source, target, image, error)) {
         return false;
     }
-    std::uint8_t* pixels = target.file.bytes.data() + target.picture.offset;
-    // The colours nearest each pixel, as a map's own lines would come back.
-    std::vector<std::uint8_t> nearest(pixels, pixels + target.file.pictureBytes);
-    imageToSkinPixels(image, false, Palette, nearest.data());
-    if (showsSkinMapLines(target.file, target.picture.offset, nearest.data())) {
+    if (showsSkinMapLines(target.file, target.picture.offset, image)) {
         error = format("%s shows the lines of this skin's map (tervok-skin mesh): imported, they "
                        "would be painted into the skin; paint over an exported skin and import "
                        "that\n",
                        shownName(source.name).c_str());
         return false;
     }
+    std::uint8_t* pixels = target.file.bytes.data() + target.picture.offset;
     changes = imageToSkinPixels(image, noFullbright, Palette, pixels);
     return true;
 }

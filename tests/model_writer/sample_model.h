@@ -1,7 +1,7 @@
 #pragma once
 // The bundled sample model: a fish whose skin shows what the program does.
 
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 
 namespace tervok {
 

@@ -1,4 +1,4 @@
-#include "tools/sample_model.h"
+#include "tests/model_writer/sample_model.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "tools/mdl_writer.h"
-#include "tools/sample_model.h"
+#include "tests/model_writer/mdl_writer.h"
+#include "tests/model_writer/sample_model.h"
 
 int main(int argc, char** argv) {
     const char* output = argc > 1 ? argv[1] : "samples/sample.mdl";

@@ -31,6 +31,10 @@ struct MdlDescription {
     std::vector<Triangle> triangles;
     // The first frame: its type word and its vertices (x, y, z, normal index).
     std::int32_t frameType = 0;
+    // Above 0: the first frame is a group of this many pictures (give it a
+    // nonzero frameType), its count, box and intervals before the first
+    // picture's box and name; frameVertices are that picture's.
+    std::int32_t groupPictures = 0;
     std::vector<std::array<std::uint8_t, 4>> frameVertices;
     // Whatever follows the first frame's vertices (further frames, say).
     std::vector<std::uint8_t> trailer;

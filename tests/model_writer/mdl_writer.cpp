@@ -1,4 +1,4 @@
-#include "tools/mdl_writer.h"
+#include "tests/model_writer/mdl_writer.h"
 
 #include <bit>
 #include <cstdio>
@@ -58,6 +58,11 @@ std::vector<std::uint8_t> buildMdl(const MdlDescription& d) {
         for (std::int32_t v : t.vertex) putInt32(out, v);
     }
     putInt32(out, d.frameType);
+    if (d.groupPictures > 0) {
+        putInt32(out, d.groupPictures);
+        for (int i = 0; i < 8; ++i) out.push_back(0);
+        for (std::int32_t i = 0; i < d.groupPictures; ++i) putInt32(out, 0x3DCCCCCD); // 0.1 s
+    }
     // Bounding box (two packed vertices) and the 16-byte name.
     for (int i = 0; i < 8; ++i) out.push_back(0);
     const char name[16] = "frame1";

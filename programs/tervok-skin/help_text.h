@@ -1,0 +1,52 @@
+#pragma once
+// What `tervok-skin --help` prints: the commands and what each does.
+
+namespace tervok {
+
+inline constexpr char SkinHelpText[] =
+    "Usage: tervok-skin export MODEL OUT.png [SKIN]\n"
+    "       tervok-skin import MODEL IN.png [SKIN] [--no-fullbright]\n"
+    "       tervok-skin mesh MODEL OUT.png [SKIN] [--scale N]\n"
+    "       tervok-skin info MODEL\n"
+    "       tervok-skin paint MODEL [SKIN] [--frame F] [--replay SCRIPT] [--large]\n"
+    "       tervok-skin --help | --version\n"
+    "\n"
+    "Works on the skins of the MDL file MODEL, of any size and any counts.\n"
+    "SKIN is the skin's number, 1 for the first (the default); K.P is picture\n"
+    "P of skin K where skin K is a group of pictures (K alone: its picture 1).\n"
+    "\n"
+    "export  writes the skin as an 8-bit indexed PNG of the skin's size, with\n"
+    "        tervok's palette; OUT.png - writes it to standard output.\n"
+    "import  puts the image's pixels into the skin and saves MODEL; no other\n"
+    "        byte of the file changes. The image must be of the skin's size.\n"
+    "        An indexed image with tervok's palette gives its indices as they\n"
+    "        are; any other (another palette, grey, RGB, RGBA) gives each pixel\n"
+    "        the palette entry nearest its colour, alpha ignored. Where several\n"
+    "        entries are equally near, the index the pixel has keeps its place,\n"
+    "        else the lowest wins. Tells how many pixels changed: how many of\n"
+    "        those to an exact colour, how many to the nearest.\n"
+    "        --no-fullbright: a pixel that changes takes no index from 224 on\n"
+    "        (the always-bright colours) unless it had that index before.\n"
+    "mesh    writes the skin map to paint over: the skin with every triangle's\n"
+    "        outline at its skin coordinates and the skin vertices as dots, as\n"
+    "        the textured view lays the skin on (seam vertices of back faces\n"
+    "        half the skin's width to the right); --scale N (1 to 8) enlarges\n"
+    "        it. For reference only: importing it is refused.\n"
+    "info    tells what the file holds and whether tervok can show it.\n"
+    "paint   opens tervok on the skin, seen on frame F (--frame F, a single\n"
+    "        frame; the first by default). What tervok saves goes back into\n"
+    "        that skin of MODEL; nothing else of it changes. tervok works on a\n"
+    "        temporary copy beside MODEL, removed when it ends.\n"
+    "        --replay SCRIPT runs tervok without a window, as tervok-replay.\n"
+    "        --large opens it as tervok --large does.\n"
+    "\n"
+    "Every file is written as tervok saves a model: a new file beside it,\n"
+    "synced, then renamed over it. On any error one line says what went wrong,\n"
+    "the files are left as they were, and the exit status is 255 (-1).\n"
+    "import and paint write into the place they read MODEL from. What another\n"
+    "program wrote to MODEL meanwhile is kept where the layout and the skin's\n"
+    "own pixels are as read; otherwise import refuses, and paint leaves MODEL\n"
+    "as it is and keeps the painted model beside it as MODEL.painted.mdl.\n"
+    "--version prints the program's name and version.\n";
+
+} // namespace tervok
