@@ -44,6 +44,7 @@ struct ProgramState {
     SavedSkin savedSkin; // the skin as last read or saved
     Following following;
     ModelOnDisk disk;    // the file as last read or saved, to see another program's writes
+    bool largeOpensIt = false; // the model was refused, and --large would open it
 
     BaseVertex* baseVertexStore() { return workArea->baseVertexStore; }
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The skin as the file on disk holds it, to tell whether the skin has changes
 // not yet saved. It keeps the bytes the program can change: the rows the
-// screen shows (at most 200), which painting and undo alone reach, or the
+// screen shows (at most 200, their whole width even where the screen shows
+// the left 320 columns), which painting and undo alone reach, or the
 // whole skin where a followed picture may replace all of it.
 
 #include <cstddef>

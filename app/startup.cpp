@@ -27,10 +27,15 @@ bool prepareModel(ProgramState& state, Platform& platform) {
     ModelMessage message;
     const bool opened = openModel(state.model, platform, state.baseVertexStore(), message);
     printMessage(platform, message);
+    state.largeOpensIt = message.largeOpensIt;
+    // Room to see the file on disk as large as the store, and in the view's
+    // tables for the model, taken now: nothing is taken inside the loop.
     // A followed picture may change every row of the skin, not only those
     // the screen shows.
-    if (opened && !makeSavedSkinRoom(state.savedSkin, state.model,
-                                     state.following.picture != nullptr)) {
+    if (opened && (!makeRoomOnDisk(state.disk, state.model.image.capacity) ||
+                   !makeViewRoom(state.pipeline, state.model.header) ||
+                   !makeSavedSkinRoom(state.savedSkin, state.model,
+                                      state.following.picture != nullptr))) {
         platform.print("mem errror\n");
         return false;
     }
@@ -83,12 +88,38 @@ WorkArea* allocateWorkArea() {
     return new (std::nothrow) WorkArea{};
 }
 
+RunArguments takeRunArguments(int argc, const char* const* argv) {
+    RunArguments arguments;
+    int first = 1;
+    for (; first < argc && std::strcmp(argv[first], LargeOption) == 0; ++first) {
+        arguments.large = true;
+    }
+    arguments.count = argc > first ? argc - first : 0;
+    arguments.rest = argv + first;
+    return arguments;
+}
+
+ModelCommandLine modelCommandLine(const char* modelFile, bool large) {
+    ModelCommandLine line;
+    line.argv[line.argc++] = "tervok";
+    if (large) {
+        line.argv[line.argc++] = LargeOption;
+    }
+    line.argv[line.argc++] = modelFile;
+    return line;
+}
+
 bool startUp(int argc, const char* const* argv, ProgramState& state, Platform& platform,
              const WorkAreaSource& memory) {
-    if (argc < 2) {
+    const RunArguments arguments = takeRunArguments(argc, argv);
+    if (arguments.count < 1) {
         return failWithKeyWait(platform, "Usage: tervok *.mdl\n");
     }
-    if (ModelMessage message; !takeModelFileName(argv[1], state.model.image, message)) {
+    if (arguments.large) {
+        state.model.image.limits = LargeLimits;
+    }
+    if (ModelMessage message;
+        !takeModelFileName(arguments.rest[0], state.model.image, message)) {
         printMessage(platform, message);
         return false;
     }

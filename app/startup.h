@@ -9,6 +9,23 @@ namespace tervok {
 
 inline constexpr int FailureStatus = -1;
 
+// The arguments after the program's name, the options before the model's
+// name taken apart from it.
+struct RunArguments {
+    bool large = false;
+    int count = 0;               // of those from the model's name on
+    const char* const* rest = nullptr; // the model's name first
+};
+RunArguments takeRunArguments(int argc, const char* const* argv);
+
+// The command line `tervok MODEL`, or with `large` `tervok --large MODEL`,
+// for a program that runs tervok on one file.
+struct ModelCommandLine {
+    int argc = 0;
+    const char* argv[4] = {};
+};
+ModelCommandLine modelCommandLine(const char* modelFile, bool large);
+
 // The one large allocation, made once at start-up. Gives nullptr when the
 // memory cannot be had; the default asks the system and never throws.
 struct WorkAreaSource {

@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     registerViewBenchmarks(models);
     registerStartupBenchmarks(models);
     registerWorstBenchmarks(openableModels());
+    // The models that open only with --large, at their start and worst views.
+    registerWorstBenchmarks(largeModels());
+    registerSaveBenchmarks();
 #ifdef TERVOK_BENCH_WINDOW
     registerPresentBenchmarks(models);
 #endif

@@ -37,8 +37,12 @@ std::vector<BenchModel> benchModels() {
     return models;
 }
 
-std::vector<BenchModel> openableModels() {
-    std::vector<BenchModel> models = {{"sample", TERVOK_SOURCE_DIR "/samples/sample.mdl"}};
+namespace {
+
+// The shared models, by name, that start as `large` says and, where `large`,
+// not without it.
+std::vector<BenchModel> sharedModelsStarting(bool large) {
+    std::vector<BenchModel> models;
     const std::filesystem::path shared = sharedModels();
     if (!std::filesystem::is_directory(shared)) {
         return models;
@@ -51,18 +55,37 @@ std::vector<BenchModel> openableModels() {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        BenchModel model{file.stem().string(), file.string()};
-        if (startProgram(model)->started) {
+        BenchModel model{file.stem().string(), file.string(), large};
+        const bool plainStarts = startProgram({model.name, model.path})->started;
+        if (large ? !plainStarts && startProgram(model)->started : plainStarts) {
             models.push_back(model);
         }
     }
     return models;
 }
 
+} // namespace
+
+std::vector<BenchModel> openableModels() {
+    std::vector<BenchModel> models = {{"sample", TERVOK_SOURCE_DIR "/samples/sample.mdl"}};
+    for (BenchModel& model : sharedModelsStarting(false)) {
+        models.push_back(model);
+    }
+    return models;
+}
+
+std::vector<BenchModel> largeModels() {
+    std::vector<BenchModel> models = sharedModelsStarting(true);
+    for (BenchModel& model : models) {
+        model.name = "large/" + model.name;
+    }
+    return models;
+}
+
 std::unique_ptr<RunningProgram> startProgram(const BenchModel& model) {
     auto program = std::make_unique<RunningProgram>();
-    const char* argv[] = {"tervok", model.path.c_str(), nullptr};
-    program->started = startUp(2, argv, *program->state, *program->platform);
+    const ModelCommandLine line = modelCommandLine(model.path.c_str(), model.large);
+    program->started = startUp(line.argc, line.argv, *program->state, *program->platform);
     return program;
 }
 

@@ -21,6 +21,7 @@ namespace tervok::bench {
 struct BenchModel {
     std::string name; // as it shows in benchmark names: "sample", "zombie"
     std::string path;
+    bool large = false; // started as with --large
 };
 
 // The bundled sample, and zombie.mdl where the real-world models lie beside
@@ -29,6 +30,9 @@ std::vector<BenchModel> benchModels();
 // Every model the program opens: the sample, then each model in
 // ../shared/models (by name) that starts up; those it refuses are left out.
 std::vector<BenchModel> openableModels();
+// The models in ../shared/models that the program opens only with --large,
+// each started so.
+std::vector<BenchModel> largeModels();
 
 // The program as runProgram leaves it just before the first pass, on a
 // headless platform: arguments, work area, load, checks, decode, palette,
@@ -102,6 +106,7 @@ void registerPassBenchmarks(const std::vector<BenchModel>& models);
 void registerViewBenchmarks(const std::vector<BenchModel>& models);
 void registerStartupBenchmarks(const std::vector<BenchModel>& models);
 void registerWorstBenchmarks(const std::vector<BenchModel>& models);
+void registerSaveBenchmarks(); // on scratch files of their own
 void registerPresentBenchmarks(const std::vector<BenchModel>& models); // where SDL is built
 
 } // namespace tervok::bench

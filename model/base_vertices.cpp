@@ -39,9 +39,9 @@ std::int16_t decodeCoordinate(std::uint8_t byte, float scale, float origin, floa
 
 void decodeBaseVertices(const ModelImage& image, const ModelHeader& header, ModelLayout& layout,
                         BaseVertex* baseVertexStore) {
-    layout = computeModelLayout(header);
     // The start-up checks have made sure these vertices lie inside the file.
-    const std::uint8_t* vertex = image.bytes + layout.frames + FrameHeaderBytes;
+    layout = locateModel(header, image.bytes, image.limits.firstFrameGroup);
+    const std::uint8_t* vertex = image.bytes + layout.frameVertices;
     for (std::int32_t i = 0; i < header.Numverts; ++i, vertex += FrameVertexBytes) {
         baseVertexStore[i].x =
             decodeCoordinate(vertex[0], header.Scalex, header.Originx, header.Offsetx);

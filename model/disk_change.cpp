@@ -1,6 +1,7 @@
 #include "model/disk_change.h"
 
 #include <cstring>
+#include <new>
 
 #include "model/model_layout.h"
 
@@ -47,6 +48,24 @@ std::uint64_t fileChecksum(const std::uint8_t* bytes, std::size_t size) {
         sum = (sum ^ bytes[i]) * 0x100000001b3u;
     }
     return sum;
+}
+
+bool makeRoomOnDisk(ModelOnDisk& disk, std::size_t bytes) {
+    if (bytes <= disk.capacity) {
+        return true;
+    }
+    std::unique_ptr<std::uint8_t[]> known{new (std::nothrow) std::uint8_t[bytes]()};
+    std::unique_ptr<std::uint8_t[]> found{new (std::nothrow) std::uint8_t[bytes]()};
+    if (!known || !found) {
+        return false;
+    }
+    std::memcpy(known.get(), disk.known, disk.knownSize);
+    disk.knownStore = std::move(known);
+    disk.foundStore = std::move(found);
+    disk.known = disk.knownStore.get();
+    disk.found = disk.foundStore.get();
+    disk.capacity = bytes;
+    return true;
 }
 
 void knowOnDisk(ModelOnDisk& disk, const std::uint8_t* bytes, std::size_t size) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "model/model_image.h"
 #include "machine/files.h"
@@ -35,15 +36,24 @@ std::uint64_t fileChecksum(const std::uint8_t* bytes, std::size_t size);
 // The model file as the program last knew it on disk, and room for the file
 // as a save finds it: held in place, as a save runs inside the loop.
 struct ModelOnDisk {
-    std::uint8_t known[ModelStoreBytes] = {};
+    // Room for a file as large as the model's store, taken at start-up
+    // (makeRoomOnDisk) and never again.
+    std::unique_ptr<std::uint8_t[]> knownStore{new std::uint8_t[ModelStoreBytes]()};
+    std::unique_ptr<std::uint8_t[]> foundStore{new std::uint8_t[ModelStoreBytes]()};
+    std::uint8_t* known = knownStore.get();
+    std::uint8_t* found = foundStore.get();
+    std::size_t capacity = ModelStoreBytes;
     std::size_t knownSize = 0;
-    std::uint8_t found[ModelStoreBytes] = {};
     // After a save refused for a change on disk: the file as it was found
     // then. The next save answered with Y while it is still so replaces it.
     bool refused = false;
     std::size_t refusedSize = 0;
     std::uint64_t refusedChecksum = 0;
 };
+
+// Room for files of `bytes`, where that is more than the room there is;
+// false, the room as it was, where the memory cannot be had.
+bool makeRoomOnDisk(ModelOnDisk& disk, std::size_t bytes);
 
 // The file as loaded or as a save wrote it.
 void knowOnDisk(ModelOnDisk& disk, const std::uint8_t* bytes, std::size_t size);

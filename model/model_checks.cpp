@@ -20,6 +20,7 @@ struct Refusal {
     char* message;
     std::size_t messageSize;
     const char* skinsElsewhere; // added to a refusal for one of the view's own limits
+    const ModelLimits& limits;  // the original's, or --large's
 };
 
 __attribute__((format(printf, 2, 3))) const char* refuse(Refusal& refusal, const char* reason,
@@ -52,16 +53,17 @@ const char* checkHeaderLength(const Model& model, Refusal& refusal) {
     return nullptr;
 }
 
-// The counts that size the program's fixed tables and the skin view.
+// The counts that size the program's tables and the skin view.
 const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
+    const int widest = refusal.limits.maxSkinWidth;
     if (h.Numskins < 1) {
         return refuse(refusal, "%d %s, it needs at least 1\n", h.Numskins,
                       nounFor(h.Numskins, "skin", "skins"));
     }
-    if (h.Skinwidth < 0 || h.Skinwidth > MaxSkinWidth) {
+    if (h.Skinwidth < 0 || h.Skinwidth > widest) {
         // Wider than the screen is the view's limit; below 0 is no skin at all.
-        return refuse(refusal, "skin width %d, outside 0 to %d%s\n", h.Skinwidth, MaxSkinWidth,
-                      h.Skinwidth > MaxSkinWidth ? refusal.skinsElsewhere : "");
+        return refuse(refusal, "skin width %d, outside 0 to %d%s\n", h.Skinwidth, widest,
+                      h.Skinwidth > widest ? refusal.skinsElsewhere : "");
     }
     if (h.Skinheight < 0) {
         return refuse(refusal, "skin height %d, below 0\n", h.Skinheight);
@@ -70,17 +72,17 @@ const char* checkCounts(const ModelHeader& h, Refusal& refusal) {
         return refuse(refusal, "%d %s, it needs at least 1\n", h.Numverts,
                       nounFor(h.Numverts, "vertex", "vertices"));
     }
-    if (h.Numverts > MaxVertices) {
+    if (h.Numverts > refusal.limits.maxVertices) {
         return refuse(refusal, "%d vertices, more than the %d it can show%s\n", h.Numverts,
-                      MaxVertices, refusal.skinsElsewhere);
+                      refusal.limits.maxVertices, refusal.skinsElsewhere);
     }
     if (h.Numtris < 1) {
         return refuse(refusal, "%d %s, it needs at least 1\n", h.Numtris,
                       nounFor(h.Numtris, "triangle", "triangles"));
     }
-    if (h.Numtris > MaxTriangles) {
+    if (h.Numtris > refusal.limits.maxTriangles) {
         return refuse(refusal, "%d triangles, more than the %d it can show%s\n", h.Numtris,
-                      MaxTriangles, refusal.skinsElsewhere);
+                      refusal.limits.maxTriangles, refusal.skinsElsewhere);
     }
     return nullptr;
 }
@@ -123,11 +125,23 @@ const char* checkSkinRecords(const Model& model, Refusal& refusal) {
     return nullptr;
 }
 
-const char* checkFirstFrame(const Model& model, const ModelLayout& layout, Refusal& refusal) {
-    if (readInt32(model.image.bytes + layout.frames) != 0) {
+// A first frame that is a group is shown by its first picture under --large;
+// the group's intervals lie between its count and that picture.
+const char* checkFirstFrame(const Model& model, ModelLayout& layout, Refusal& refusal) {
+    const std::uint8_t* frame = model.image.bytes + layout.frames;
+    if (readInt32(frame) == 0) {
+        return nullptr;
+    }
+    if (!refusal.limits.firstFrameGroup) {
         return refuse(refusal, "its first frame is a group of frames%s\n", refusal.skinsElsewhere);
     }
-    return nullptr;
+    const std::int32_t pictures = readInt32(frame + FrameTypeBytes);
+    if (pictures < 1) {
+        return refuse(refusal, "its first frame is a group of %d frames, it needs at least 1\n",
+                      pictures);
+    }
+    placeFrameGroupVertices(layout, pictures);
+    return checkLength(model, layout, refusal);
 }
 
 const char* checkTriangles(const Model& model, const ModelLayout& layout, Refusal& refusal) {
@@ -148,12 +162,12 @@ const char* checkTriangles(const Model& model, const ModelLayout& layout, Refusa
 // A refused file that does not start as a model does is refused as none.
 const char* refuseAsNoModel(const Model& model, const char* refused, Refusal& refusal) {
     const std::uint8_t* bytes = model.image.bytes;
-    if (refused == nullptr ||
-        !startsOtherwise(bytes, static_cast<std::size_t>(model.image.modelFileSize))) {
+    const auto size = static_cast<std::size_t>(model.image.modelFileSize);
+    if (refused == nullptr || !startsOtherwise(bytes, size)) {
         return refused;
     }
     char reason[96];
-    return refuse(refusal, "%s\n", notAModelReason(bytes, reason, sizeof reason));
+    return refuse(refusal, "%s\n", notAModelReason(bytes, size, reason, sizeof reason));
 }
 
 const char* findRefusal(const Model& model, Refusal& refusal) {
@@ -166,7 +180,7 @@ const char* findRefusal(const Model& model, Refusal& refusal) {
         return refused;
     }
     // Any offset that a count would push out of range sticks far past the file.
-    const ModelLayout layout = computeModelLayout(model.header);
+    ModelLayout layout = computeModelLayout(model.header);
     if (const char* refused = checkLength(model, layout, refusal)) {
         return refused;
     }
@@ -181,9 +195,16 @@ const char* findRefusal(const Model& model, Refusal& refusal) {
 
 } // namespace
 
+bool largeOpens(const Model& model) {
+    char unused[MessageLineBytes];
+    Refusal refusal{"", unused, sizeof unused, "", LargeLimits};
+    return model.image.limits.maxVertices < LargeLimits.maxVertices &&
+           findRefusal(model, refusal) == nullptr;
+}
+
 const char* checkModel(const Model& model, char* message, std::size_t messageSize) {
     Refusal refusal{nameToShow(model.image), message, messageSize,
-                    skinsElsewhereHint(model.image)};
+                    skinsElsewhereHint(model.image), model.image.limits};
     return refuseAsNoModel(model, findRefusal(model, refusal), refusal);
 }
 

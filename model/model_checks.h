@@ -8,13 +8,19 @@
 
 namespace tervok {
 
-inline constexpr int MaxVertices = 399;
-inline constexpr int MaxTriangles = 600;
-inline constexpr int MaxSkinWidth = 320;
+// The original's limits; under --large, model.image.limits holds others.
+inline constexpr int MaxVertices = OriginalLimits.maxVertices;
+inline constexpr int MaxTriangles = OriginalLimits.maxTriangles;
+inline constexpr int MaxSkinWidth = OriginalLimits.maxSkinWidth;
 
-// After the header parse and before the decode. Gives nullptr for a model the
-// program can show, otherwise writes one line naming the file and the reason
-// (line break included) into message and gives message.
+// After the header parse and before the decode, by model.image.limits. Gives
+// nullptr for a model the program can show, otherwise writes one line naming
+// the file and the reason (line break included) into message and gives
+// message.
 const char* checkModel(const Model& model, char* message, std::size_t messageSize);
+
+// Whether a model that checkModel refuses under the original's limits opens
+// under --large's.
+bool largeOpens(const Model& model);
 
 } // namespace tervok

@@ -28,40 +28,77 @@ void formatWithReason(ModelMessage& message, const char* words, const char* name
     }
 }
 
-void refuseTooLarge(const char* name, const char* skinsElsewhere, std::size_t fileSize,
+void refuseTooLarge(const ModelImage& image, const char* name, std::size_t fileSize,
                     ModelMessage& message) {
-    if (fileSize > ModelStoreBytes) {
+    const std::size_t most = image.limits.storeBytes;
+    const char* skinsElsewhere = skinsElsewhereHint(image);
+    if (fileSize > most) {
         formatInto(message.line, sizeof message.line,
                    "Cannot open %s: %zu bytes, more than the %zu it can hold%s\n", name, fileSize,
-                   ModelStoreBytes, skinsElsewhere);
+                   most, skinsElsewhere);
+        if (most < LargeLimits.storeBytes && fileSize <= LargeLimits.storeBytes) {
+            sayLargeOpensIt(message);
+        }
     } else {
         // It grew while it was read.
         formatInto(message.line, sizeof message.line,
-                   "Cannot open %s: longer than the %zu bytes it can hold%s\n", name,
-                   ModelStoreBytes, skinsElsewhere);
+                   "Cannot open %s: longer than the %zu bytes it can hold%s\n", name, most,
+                   skinsElsewhere);
     }
+}
+
+// Under --large a file larger than the store it has gets a store of its own
+// size, once, at start-up, and is read again into that.
+// Where that store cannot be had, bytesRead stays the file's size and
+// `noMemory` is set.
+ReadResult readIntoStore(ModelImage& image, Files& files, std::size_t& bytesRead,
+                         bool& noMemory) {
+    const ReadResult result =
+        files.readModel(image.modelFileName, image.bytes, image.capacity, bytesRead);
+    if (result != ReadResult::TooLarge || bytesRead > image.limits.storeBytes ||
+        bytesRead <= image.capacity) {
+        return result;
+    }
+    if (!growModelStore(image, bytesRead)) {
+        noMemory = true;
+        return result;
+    }
+    return files.readModel(image.modelFileName, image.bytes, image.capacity, bytesRead);
 }
 
 } // namespace
 
+void sayLargeOpensIt(ModelMessage& message) {
+    formatInto(message.reason, sizeof message.reason, "%s", LargeOpensIt);
+    message.largeOpensIt = true;
+}
+
 LoadOutcome loadModelFile(ModelImage& image, Files& files, ModelMessage& message) {
     message.line[0] = message.reason[0] = '\0';
+    message.largeOpensIt = false;
     std::size_t bytesRead = 0;
     char name[PrintableNameBytes];
     printable(nameToShow(image), name, sizeof name);
-    switch (files.readModel(image.modelFileName, image.bytes, ModelStoreBytes, bytesRead)) {
+    bool noMemory = false;
+    switch (readIntoStore(image, files, bytesRead, noMemory)) {
     case ReadResult::CannotOpen:
         formatWithReason(message, "Cannot find ", name, files.fileProblem());
         return LoadOutcome::NotFound;
     case ReadResult::TooLarge:
-        refuseTooLarge(name, skinsElsewhereHint(image), bytesRead, message);
+        if (noMemory) {
+            formatInto(message.line, sizeof message.line,
+                       "Cannot open %s: %zu bytes, and the memory for them cannot be had\n", name,
+                       bytesRead);
+        } else {
+            refuseTooLarge(image, name, bytesRead, message);
+        }
         return LoadOutcome::TooLarge;
     case ReadResult::Ok:
         break;
     }
     // Texel reads past the end of the file must see zero bytes, whatever the
     // store held before.
-    std::memset(image.bytes + bytesRead, 0, ModelStoreBytes - bytesRead);
+    std::memset(image.bytes + bytesRead, 0, image.capacity - bytesRead);
     image.modelFileSize = static_cast<std::int32_t>(bytesRead);
     return LoadOutcome::Loaded;
 }
@@ -71,7 +108,7 @@ SaveResult saveModelFile(const ModelImage& image, ModelOnDisk& disk, PaintedSpan
     char name[PrintableNameBytes];
     printable(nameToShow(image), name, sizeof name);
     std::size_t foundSize = 0;
-    const ModelNow found = files.readModelNow(disk.found, ModelStoreBytes, foundSize);
+    const ModelNow found = files.readModelNow(disk.found, disk.capacity, foundSize);
     std::size_t writeSize = 0;
     const SaveBasis basis = prepareSave(disk, image.bytes, painted, found, foundSize, writeSize);
     if (basis == SaveBasis::ChangedOnDisk) {

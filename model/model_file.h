@@ -23,7 +23,11 @@ inline constexpr std::size_t MessageReasonBytes = 4 * 2 * ModelFileNameBytes + 2
 struct ModelMessage {
     char line[MessageLineBytes] = {};     // the program's own line, or ""
     char reason[MessageReasonBytes] = {}; // "  WHY\n" in the system's words, or ""
+    bool largeOpensIt = false;            // a refusal that --large would not make
 };
+
+// The refusal's second line: --large opens the file.
+void sayLargeOpensIt(ModelMessage& message);
 
 enum class LoadOutcome {
     Loaded,    // the whole file is in the image

@@ -40,11 +40,26 @@ ModelLayout computeModelLayout(const ModelHeader& header) {
         saturatingAdd(layout.skinVertices, saturatingMultiply(SkinVertexBytes, header.Numverts));
     layout.frames =
         saturatingAdd(layout.triangles, saturatingMultiply(TriangleBytes, header.Numtris));
+    layout.frameVertices = saturatingAdd(layout.frames, FrameHeaderBytes);
+    return layout;
+}
+
+void placeFrameGroupVertices(ModelLayout& layout, std::int32_t pictures) {
+    layout.frameVertices =
+        saturatingAdd(saturatingAdd(layout.frames, FrameGroupHeaderBytes),
+                      saturatingMultiply(FrameIntervalBytes, pictures));
+}
+
+ModelLayout locateModel(const ModelHeader& header, const std::uint8_t* bytes, bool frameGroups) {
+    ModelLayout layout = computeModelLayout(header);
+    if (frameGroups && readInt32(bytes + layout.frames) != 0) {
+        placeFrameGroupVertices(layout, readInt32(bytes + layout.frames + FrameTypeBytes));
+    }
     return layout;
 }
 
 std::int64_t firstFrameEnd(const ModelLayout& layout, const ModelHeader& header) {
-    return saturatingAdd(saturatingAdd(layout.frames, FrameHeaderBytes),
+    return saturatingAdd(layout.frameVertices,
                          saturatingMultiply(FrameVertexBytes, header.Numverts));
 }
 

@@ -23,6 +23,9 @@ struct ModelLayout {
     std::int64_t skinVertices = 0;
     std::int64_t triangles = 0;
     std::int64_t frames = 0;
+    // The first frame's vertices: frames + 28 for a single frame, further on
+    // for a group shown by its first picture (placeFrameGroupVertices).
+    std::int64_t frameVertices = 0;
 };
 
 // A frame record: its type word (0 for a single frame, else a group), two
@@ -32,6 +35,13 @@ inline constexpr int FrameBoxAndNameBytes = 8 + 16;
 // The first frame's vertices begin this far into the frame record.
 inline constexpr int FrameHeaderBytes = FrameTypeBytes + FrameBoxAndNameBytes;
 inline constexpr int FrameVertexBytes = 4;
+// A group of frames: its type word, its picture count, its box, one interval
+// per picture, then the first picture's box and name before its vertices.
+inline constexpr int FrameGroupCountBytes = 4;
+inline constexpr int FrameGroupBoxBytes = 8;
+inline constexpr int FrameIntervalBytes = 4;
+inline constexpr int FrameGroupHeaderBytes =
+    FrameTypeBytes + FrameGroupCountBytes + FrameGroupBoxBytes + FrameBoxAndNameBytes;
 
 ModelLayout computeModelLayout(const ModelHeader& header);
 
@@ -40,6 +50,14 @@ ModelLayout computeModelLayout(const ModelHeader& header);
 // lying far past any file and is refused.
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
 std::int64_t saturatingMultiply(std::int64_t a, std::int64_t b);
+
+// The first frame is a group of `pictures` pictures, shown by its first.
+void placeFrameGroupVertices(ModelLayout& layout, std::int32_t pictures);
+
+// The layout of a file whose first frame record lies inside `bytes`: where
+// `frameGroups` is true and that record is a group, its vertices are those
+// of its first picture.
+ModelLayout locateModel(const ModelHeader& header, const std::uint8_t* bytes, bool frameGroups);
 
 // The offset just past the first frame's vertices: the least file size that
 // holds everything the program reads.

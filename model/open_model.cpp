@@ -27,6 +27,9 @@ bool openModel(Model& model, Files& files, BaseVertex* baseVertexStore,
     }
     parseModelHeader(model.image, model.header);
     if (checkModel(model, message.line, sizeof message.line) != nullptr) {
+        if (largeOpens(model)) {
+            sayLargeOpensIt(message);
+        }
         return false;
     }
     // Only a file that every check passed is said to be loaded.

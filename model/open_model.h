@@ -17,7 +17,7 @@ bool takeModelFileName(const char* argument, ModelImage& image, ModelMessage& me
 
 // Reads the file named in the image, parses its header and runs every
 // start-up check; once all have passed, decodes the first frame into the
-// store (room for MaxVertices) and gives true with "Loaded NAME\n" in
+// store (room for image.limits.maxVertices) and gives true with "Loaded NAME\n" in
 // message. Else gives false with the refusal in message.
 bool openModel(Model& model, Files& files, BaseVertex* baseVertexStore,
                ModelMessage& message);

@@ -35,13 +35,31 @@ std::size_t utf8Length(const std::uint8_t* text, std::uint32_t& point) {
     return valid ? length : 0;
 }
 
-// The invisible characters that change how the text around them shows: the
-// zero-width ones and the marks, embeddings, overrides and isolates of
-// bidirectional text, and the byte order mark. Shown raw, "ab<U+202E>lpm.mdl"
-// would read as "abmdl.mpl".
-bool isFormatCharacter(std::uint32_t point) {
-    return (point >= 0x200B && point <= 0x200F) || (point >= 0x202A && point <= 0x202E) ||
-           (point >= 0x2066 && point <= 0x2069) || point == 0xFEFF;
+// The characters that show nothing, or change how the text around them
+// shows, each an inclusive range: Unicode's Default_Ignorable_Code_Point set
+// (soft hyphen, joiners, fillers, variation selectors, tags and the code
+// points kept for more of them), which holds every Bidi_Control (the marks,
+// embeddings, overrides and isolates of bidirectional text), and the line and
+// paragraph separators, which break a line where the terminal lets them.
+// Shown raw, "ab<U+202E>lpm.mdl" would read as "abmdl.mpl".
+struct PointRange {
+    std::uint32_t first, last;
+};
+constexpr PointRange HiddenCharacters[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+    {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
+};
+
+bool isHiddenCharacter(std::uint32_t point) {
+    for (const PointRange& range : HiddenCharacters) {
+        if (point >= range.first && point <= range.last) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The escape for one control character, into piece.
@@ -73,16 +91,19 @@ const char* printable(const char* text, char* out, std::size_t outSize) {
     const auto* at = reinterpret_cast<const std::uint8_t*>(text);
     std::size_t used = 0;
     while (*at != 0) {
-        // A format character's bytes each as \xNN, as a control's.
+        // A hidden character's bytes each as \xNN, as a control's; a
+        // backslash doubled, so that no name reads as another's escape.
         char piece[4 * 4 + 1];
         std::size_t length = 1;
         std::uint32_t point = 0;
         const char* source = piece;
-        if (*at >= 0x20 && *at < 0x7F) {
+        if (*at == '\\') {
+            std::memcpy(piece, "\\\\", 3);
+        } else if (*at >= 0x20 && *at < 0x7F) {
             source = reinterpret_cast<const char*>(at);
         } else if (*at >= 0x80 && (length = utf8Length(at, point)) != 0) {
             source = reinterpret_cast<const char*>(at);
-            if (isFormatCharacter(point)) {
+            if (isHiddenCharacter(point)) {
                 for (std::size_t i = 0; i < length; ++i) {
                     std::snprintf(piece + 4 * i, sizeof piece - 4 * i, "\\x%02X", at[i]);
                 }

@@ -31,9 +31,10 @@ void drawStroke(const PaintState& paint, LineState& line, std::uint8_t* frame) {
 // for an undo. Skin rows below the frame's 200 are never touched.
 void copyFrameToSkin(Model& model, const std::uint8_t* frame) {
     const int width = model.header.Skinwidth;
+    const int columns = shownSkinColumns(model);
     std::uint8_t* skin = model.skinPixels();
     for (int t = 0, rows = shownSkinRows(model); t < rows; ++t) {
-        std::memcpy(skin + t * width, frame + t * ScreenWidth, width);
+        std::memcpy(skin + t * width, frame + t * ScreenWidth, columns);
     }
 }
 
@@ -48,27 +49,36 @@ void pickColour(PaintState& paint, const MouseState& mouse) {
 
 int shownSkinRows(const Model& model) {
     const ModelHeader& header = model.header;
-    // A skin too wide for the frame has no view; the start-up checks refuse
-    // such files anyway.
-    if (header.Skinwidth <= 0 || header.Skinwidth > ScreenWidth || header.Skinheight <= 0) {
+    // A skin wider than any the start-up checks accept has no view.
+    if (header.Skinwidth <= 0 || header.Skinwidth > LargeLimits.maxSkinWidth ||
+        header.Skinheight <= 0) {
         return 0;
     }
     return header.Skinheight < ScreenHeight ? header.Skinheight : ScreenHeight;
 }
 
+int shownSkinColumns(const Model& model) {
+    if (shownSkinRows(model) == 0) {
+        return 0;
+    }
+    return model.header.Skinwidth < ScreenWidth ? model.header.Skinwidth : ScreenWidth;
+}
+
 void showSkin(const Model& model, FrameBuffers& buffers) {
     const int width = model.header.Skinwidth;
+    const int columns = shownSkinColumns(model);
     const std::uint8_t* skin = model.skinPixels();
     for (int t = 0, rows = shownSkinRows(model); t < rows; ++t) {
-        std::memcpy(buffers.backBuffer + t * ScreenWidth, skin + t * width, width);
+        std::memcpy(buffers.backBuffer + t * ScreenWidth, skin + t * width, columns);
     }
 }
 
 bool skinDiffersFromFrame(const Model& model, const std::uint8_t* frame) {
     const int width = model.header.Skinwidth;
+    const int columns = shownSkinColumns(model);
     const std::uint8_t* skin = model.skinPixels();
     for (int t = 0, rows = shownSkinRows(model); t < rows; ++t) {
-        if (std::memcmp(skin + t * width, frame + t * ScreenWidth, width) != 0) {
+        if (std::memcmp(skin + t * width, frame + t * ScreenWidth, columns) != 0) {
             return true;
         }
     }

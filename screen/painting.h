@@ -30,8 +30,12 @@ void pickColour(PaintState& paint, const MouseState& mouse);
 
 // The skin's rows shown in the frame, and the only ones that commit and undo
 // write: at most 200, for a taller skin its top rows. 0 for a skin of width or
-// height 0 (or wider than the frame), which shows nothing and takes no paint.
+// height 0 (or wider than any start-up accepts), which shows nothing and
+// takes no paint.
 int shownSkinRows(const Model& model);
+// The columns of those rows shown and painted: at most 320, for a wider skin
+// (under --large) its left ones; the texels right of them are kept as read.
+int shownSkinColumns(const Model& model);
 
 void showSkin(const Model& model, FrameBuffers& buffers);
 // Whether the skin's shown rows differ from the top-left rectangle of a frame

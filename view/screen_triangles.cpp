@@ -55,7 +55,7 @@ void buildScreenTriangles(ScreenTriangleList& list, const ViewVertexArray& array
                           const Model& model) {
     // Start-up lets only 1..600 triangles through; the clamp keeps the list's
     // bounds whatever the header says.
-    const int count = std::clamp(model.header.Numtris, 0, ScreenTriangleCapacity);
+    const int count = std::clamp(model.header.Numtris, 0, list.triangles.capacity());
     list.count = static_cast<std::int16_t>(count);
     const std::uint8_t* records = model.image.bytes + model.layout.triangles;
     for (int i = 0; i < count; ++i) {

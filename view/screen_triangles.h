@@ -17,13 +17,14 @@ struct ScreenTriangle {
 };
 static_assert(sizeof(ScreenTriangle) == 30);
 
-// Room for every triangle of a model the program shows: the start-up checks
-// refuse a model with more.
-inline constexpr int ScreenTriangleCapacity = MaxTriangles;
+// The most triangles a list can be given room for, under --large too: the
+// start-up checks refuse a model with more.
+inline constexpr int ScreenTriangleCapacity = LargeLimits.maxTriangles;
 
 struct ScreenTriangleList {
     std::int16_t count = 0;
-    ScreenTriangle triangles[ScreenTriangleCapacity] = {};
+    // Room for the original's 600, or at start-up for the model's count.
+    TableRoom<ScreenTriangle> triangles{MaxTriangles};
 };
 
 // Fills Numtris records in file order, with the seam offset for back faces.

@@ -8,8 +8,10 @@ namespace tervok {
 namespace {
 
 // Every texel address is below 511 × Skinwidth + 512 bytes past the skin's
-// start, so with the widths start-up accepts no read leaves the store.
-static_assert(FirstSkinPixels + 511 * MaxSkinWidth + 512 <= std::int64_t(ModelStoreBytes));
+// start, so with the widths start-up accepts, under --large too, no read
+// leaves the store, which is never smaller than the original's.
+static_assert(FirstSkinPixels + 511 * LargeLimits.maxSkinWidth + 512 <=
+              std::int64_t(ModelStoreBytes));
 
 constexpr std::int16_t NearestDepth = 100;
 
@@ -35,7 +37,7 @@ void drawTexturedModel(ViewPipeline& pipeline, std::uint8_t* frame,
     transformVertices(pipeline.vertices, pipeline.view, baseVertexStore, model.header.Numverts);
     buildScreenTriangles(pipeline.triangles, pipeline.vertices, model);
     // A width start-up would refuse could address past the store: draw no texels.
-    if (model.header.Skinwidth < 0 || model.header.Skinwidth > MaxSkinWidth)
+    if (model.header.Skinwidth < 0 || model.header.Skinwidth > LargeLimits.maxSkinWidth)
         return;
     const SkinSource skin{model.skinPixels(), model.header.Skinwidth};
     // Each triangle covers the ones before it. Drawn from the last, each

@@ -180,9 +180,9 @@ void rotateAndOffsetLanes(Coordinates& c, int count, const Rotations& r, const V
 // the steps.
 void transformVertices(ViewVertexArray& array, const ViewState& view,
                        const BaseVertex* baseVertexStore, int numverts, TransformPath path) {
-    // Start-up lets only 1..399 vertices through; the clamp keeps the array's
-    // bounds whatever a caller passes.
-    const int count = std::clamp(numverts, 0, ViewVertexCapacity);
+    // Start-up lets only as many vertices through as it made room for; the
+    // clamp keeps the array's bounds whatever a caller passes.
+    const int count = std::clamp(numverts, 0, array.vertices.capacity());
     array.count = static_cast<std::int16_t>(count);
     Coordinates c;
     for (int i = 0; i < count; ++i) {
@@ -190,8 +190,8 @@ void transformVertices(ViewVertexArray& array, const ViewState& view,
         c.y[i] = baseVertexStore[i].y;
         c.z[i] = baseVertexStore[i].z;
     }
-    // The lanes past the last vertex of a group are worked on and dropped.
-    for (int i = count; i < PaddedCapacity; ++i)
+    // The lanes past the last vertex of its group are worked on and dropped.
+    for (int i = count; i < (count + GroupSize - 1) / GroupSize * GroupSize; ++i)
         c.x[i] = c.y[i] = c.z[i] = 0;
     const Rotations r = {lookUpSinCos(view.angles[0]), lookUpSinCos(view.angles[1]),
                          lookUpSinCos(view.angles[2])};

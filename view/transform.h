@@ -7,6 +7,7 @@
 
 #include "model/base_vertices.h"
 #include "model/model_checks.h"
+#include "view/table_room.h"
 
 namespace tervok {
 
@@ -33,9 +34,9 @@ inline std::int16_t mulQ14(std::int16_t a, std::int16_t b) {
     return static_cast<std::int16_t>((std::int32_t(a) * std::int32_t(b)) >> 14);
 }
 
-// Room for every vertex of a model the program shows: the start-up checks
-// refuse a model with more.
-inline constexpr int ViewVertexCapacity = MaxVertices;
+// The most vertices an array can be given room for, under --large too: the
+// start-up checks refuse a model with more.
+inline constexpr int ViewVertexCapacity = LargeLimits.maxVertices;
 
 struct ViewVertex {
     std::int16_t x, y, z;
@@ -43,7 +44,8 @@ struct ViewVertex {
 
 struct ViewVertexArray {
     std::int16_t count = 0;
-    ViewVertex vertices[ViewVertexCapacity] = {};
+    // Room for the original's 399, or at start-up for the model's count.
+    TableRoom<ViewVertex> vertices{MaxVertices};
 };
 
 // Eight vertices at a time in 16-bit lanes where the processor has them, or

@@ -24,6 +24,15 @@ struct ViewPipeline {
     WireEdges wireEdges; // made once for the model, then kept
 };
 
+// Room in the tables for the model's vertices and triangles, taken once at
+// start-up where it has more than the original's limits (under --large);
+// false where the memory cannot be had.
+inline bool makeViewRoom(ViewPipeline& pipeline, const ModelHeader& header) {
+    return pipeline.vertices.vertices.makeRoom(header.Numverts) &&
+           pipeline.triangles.triangles.makeRoom(header.Numtris) &&
+           makeRoomForTriangles(pipeline.wireEdges, header.Numtris);
+}
+
 // The model texture-mapped with its first skin: transforms, builds the
 // triangle list, and rasterizes every triangle that faces the viewer and
 // whose first corner lies beyond depth 100 (back faces and near triangles

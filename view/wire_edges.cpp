@@ -15,9 +15,9 @@ bool namesVertices(const Triangle& tri, std::int32_t vertexCount) {
 }
 
 // An edge as a sortable number: the lower and higher vertex number, then
-// whether it runs from the higher to the lower. Vertex numbers are below 1024.
-constexpr int VertexBits = 10;
-static_assert(ViewVertexCapacity < (1 << VertexBits));
+// whether it runs from the higher to the lower. Vertex numbers are below 4096.
+constexpr int VertexBits = 12;
+static_assert(ViewVertexCapacity <= (1 << VertexBits));
 
 std::uint32_t edgeKey(std::int32_t from, std::int32_t to) {
     const auto low = static_cast<std::uint32_t>(std::min(from, to));
@@ -33,7 +33,7 @@ WireEdge edgeOf(std::uint32_t key) {
 
 void makeList(WireEdges& w, const std::uint8_t* records, std::int32_t numtris,
               std::int32_t vertexCount) {
-    std::uint32_t keys[WireEdgeCapacity];
+    std::uint32_t* keys = w.keys.data();
     int n = 0;
     for (std::int32_t i = 0; i < numtris; ++i) {
         const Triangle tri = readTriangle(records + i * TriangleBytes);
@@ -48,7 +48,7 @@ void makeList(WireEdges& w, const std::uint8_t* records, std::int32_t numtris,
     }
     std::sort(keys, keys + n);
     // Both directions of an edge sort next to each other, the lower first.
-    WireEdge oneWay[WireEdgeCapacity];
+    WireEdge* oneWay = w.oneWay.data();
     int both = 0, single = 0;
     for (int i = 0; i < n;) {
         const std::uint32_t pair = keys[i] >> 1;
@@ -62,26 +62,31 @@ void makeList(WireEdges& w, const std::uint8_t* records, std::int32_t numtris,
             oneWay[single++] = edgeOf(pair << 1 | (backward ? 1u : 0u));
         }
     }
-    std::copy(oneWay, oneWay + single, w.edges + both);
+    std::copy(oneWay, oneWay + single, w.edges.data() + both);
     w.bothWaysCount = static_cast<std::int16_t>(both);
     w.count = static_cast<std::int16_t>(both + single);
 }
 
 } // namespace
 
+bool makeRoomForTriangles(WireEdges& w, int triangles) {
+    return w.records.makeRoom(triangles * TriangleBytes) && w.edges.makeRoom(3 * triangles) &&
+           w.keys.makeRoom(3 * triangles) && w.oneWay.makeRoom(3 * triangles);
+}
+
 bool prepareWireEdges(WireEdges& w, const std::uint8_t* records, std::int32_t numtris,
                       std::int32_t vertexCount) {
-    if (numtris < 0 || numtris > ScreenTriangleCapacity || vertexCount < 0 ||
+    if (numtris < 0 || numtris > w.records.capacity() / TriangleBytes || vertexCount < 0 ||
         vertexCount > ViewVertexCapacity) {
         w.numtris = -1;
         return false;
     }
     const auto bytes = static_cast<std::size_t>(numtris) * TriangleBytes;
     if (w.numtris == numtris && w.vertexCount == vertexCount &&
-        std::memcmp(w.records, records, bytes) == 0) {
+        std::memcmp(w.records.data(), records, bytes) == 0) {
         return true;
     }
-    std::memcpy(w.records, records, bytes);
+    std::memcpy(w.records.data(), records, bytes);
     w.numtris = numtris;
     w.vertexCount = vertexCount;
     makeList(w, records, numtris, vertexCount);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "model/records.h"
+#include "view/table_room.h"
 #include "view/screen_triangles.h"
 
 namespace tervok {
@@ -24,13 +25,22 @@ struct WireEdges {
     // vertices. No list is made yet while numtris is negative.
     std::int32_t numtris = -1;
     std::int32_t vertexCount = -1;
-    std::uint8_t records[ScreenTriangleCapacity * TriangleBytes] = {};
+    // Room for the original's 600 triangles, or at start-up for the model's
+    // count (makeRoomForTriangles).
+    TableRoom<std::uint8_t> records{MaxTriangles * TriangleBytes};
     // First the edges the model has in both directions, then those it has in
     // one; each once, whatever number of triangles share it.
     std::int16_t count = 0;
     std::int16_t bothWaysCount = 0;
-    WireEdge edges[WireEdgeCapacity] = {};
+    TableRoom<WireEdge> edges{3 * MaxTriangles};
+    // Room for making the list, held here rather than on the stack.
+    TableRoom<std::uint32_t> keys{3 * MaxTriangles};
+    TableRoom<WireEdge> oneWay{3 * MaxTriangles};
 };
+
+// Room for the edges of `triangles` triangles; false where the memory cannot
+// be had.
+bool makeRoomForTriangles(WireEdges& edges, int triangles);
 
 // Makes the list for numtris triangle records over vertexCount vertices,
 // unless it is already made for exactly these. Gives false, leaving the list

@@ -45,7 +45,7 @@ void drawWireframe(ViewPipeline& pipeline, std::uint8_t* frame, const BaseVertex
     // Every line has the one colour and nothing reads the frame meanwhile,
     // so the order of the lines, and how often a pixel is set, make no
     // difference to the picture.
-    const ViewVertex* v = array.vertices;
+    const ViewVertex* v = array.vertices.data();
     for (int i = 0; i < edges.bothWaysCount; ++i) {
         const ViewVertex a = v[edges.edges[i].from], b = v[edges.edges[i].to];
         walkBothWays(frame, FrameInk{WireColour}, a.x, a.y, b.x, b.y);

@@ -105,6 +105,21 @@ bool isTemporaryName(const char* name) {
     return true;
 }
 
+// The folder's entries read into a buffer of the caller's, as records of
+// the system's own layout: glibc names the call and its record for their
+// 64-bit form, other C libraries have only that form.
+#ifdef __GLIBC__
+using FolderRecord = struct dirent64;
+ssize_t readFolder(int fd, char* buffer, std::size_t size) {
+    return ::getdents64(fd, buffer, size);
+}
+#else
+using FolderRecord = struct dirent;
+ssize_t readFolder(int fd, char* buffer, std::size_t size) {
+    return ::getdents(fd, reinterpret_cast<struct dirent*>(buffer), size);
+}
+#endif
+
 bool earlier(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
@@ -214,12 +229,24 @@ int systemRemove(int folder, const char* name) {
     return ::unlinkat(folder, name, 0);
 }
 
-// A sum of bytes (64-bit FNV-1a) to tell one file's bytes from another's,
-// continued piece by piece.
+// A sum of bytes to tell one file's bytes from another's, continued piece
+// by piece (each piece but the last a whole number of words). Taken eight
+// bytes at a time: a save looks at the file twice, and a byte at a time a
+// look took about 1 ns a byte.
 constexpr std::uint64_t SumStart = 0xcbf29ce484222325u;
+std::uint64_t mixIn(std::uint64_t sum, std::uint64_t word) {
+    sum = (sum ^ word) * 0x9e3779b97f4a7c15u;
+    return sum ^ (sum >> 29);
+}
 std::uint64_t continueSum(std::uint64_t sum, const std::uint8_t* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
-        sum = (sum ^ bytes[i]) * 0x100000001b3u;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        sum = mixIn(sum, word);
+    }
+    for (; i < size; ++i) {
+        sum = mixIn(sum, bytes[i]);
     }
     return sum;
 }
@@ -275,33 +302,20 @@ bool sameLook(const EntryLook& a, const EntryLook& b) {
                        a.checksum == b.checksum);
 }
 
-// The folder's entries in the kernel's own records, read into the caller's buffer.
-#ifdef __EMSCRIPTEN__
-using FolderEntry = struct dirent; // 64-bit offsets already
-ssize_t readFolderEntries(int fd, char* buffer, std::size_t size) {
-    return ::getdents(fd, reinterpret_cast<FolderEntry*>(buffer), size);
-}
-#else
-using FolderEntry = struct dirent64;
-ssize_t readFolderEntries(int fd, char* buffer, std::size_t size) {
-    return ::getdents64(fd, buffer, size);
-}
-#endif
-
 void removeStaleTemporaries(int folder, const struct timespec& since) {
     // Read through a buffer of its own: a save inside the loop allocates nothing.
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return;
     }
-    alignas(8) char entries[8192];
+    alignas(FolderRecord) char entries[8192];
     for (;;) {
-        const ssize_t got = readFolderEntries(fd, entries, sizeof entries);
+        const ssize_t got = readFolder(fd, entries, sizeof entries);
         if (got <= 0) {
             break;
         }
         for (ssize_t at = 0; at < got;) {
-            const auto* record = reinterpret_cast<const FolderEntry*>(entries + at);
+            const auto* record = reinterpret_cast<const FolderRecord*>(entries + at);
             at += record->d_reclen;
             struct stat info;
             if (isTemporaryName(record->d_name) &&

@@ -11,6 +11,7 @@
 
 #include "platform/system/file_bytes.h"
 #include "platform/system/files.h"
+#include "platform/system/temporary_copy.h"
 
 namespace tervok {
 
@@ -119,7 +120,6 @@ bool SystemFiles::keepBesideModel(const std::uint8_t* data, std::size_t size,
     const bool mdl = length > 4 && ::strcasecmp(name + length - 4, ".mdl") == 0;
     const int stem = static_cast<int>(mdl ? length - 4 : length);
     const char* ending = mdl ? name + length - 4 : "";
-    const char* folder = std::strcmp(model_.folderShown(), "./") == 0 ? "" : model_.folderShown();
     for (int attempt = 1; attempt < 100; ++attempt) {
         char number[8] = "";
         if (attempt > 1) {
@@ -133,7 +133,7 @@ bool SystemFiles::keepBesideModel(const std::uint8_t* data, std::size_t size,
             return false;
         }
         if (writeNewFileAt(calls, model_.folder(), kept, besideModel(), data, size, problem_)) {
-            keptName = std::string(folder) + kept;
+            keptName = folderForNames() + kept;
             return true;
         }
         if (errno != EEXIST) {
@@ -141,6 +141,20 @@ bool SystemFiles::keepBesideModel(const std::uint8_t* data, std::size_t size,
         }
     }
     return false;
+}
+
+std::string SystemFiles::folderForNames() const {
+    return std::strcmp(model_.folderShown(), "./") == 0 ? "" : model_.folderShown();
+}
+
+bool SystemFiles::copyBesideModel(TemporaryCopy& copy, const std::uint8_t* data,
+                                  std::size_t size, std::string& reason) {
+    if (!model_.held()) {
+        reason = "the model's place is not held";
+        return false;
+    }
+    return copy.create(model_.folder(), folderForNames(), model_.finalName(), besideModel(),
+                       data, size, reason);
 }
 
 KeptAttributes SystemFiles::besideModel() const {

@@ -14,6 +14,8 @@
 
 namespace tervok {
 
+class TemporaryCopy;
+
 class SystemFiles {
   public:
     // The calls a save makes: a test may put failing ones in their place.
@@ -37,6 +39,10 @@ class SystemFiles {
     // name as the model's is given (its folder first), or false with the
     // reason in problem().
     bool keepBesideModel(const std::uint8_t* data, std::size_t size, std::string& keptName);
+    // Makes `copy` beside the model, in the folder held, with the model's
+    // bits; false with the reason.
+    bool copyBesideModel(TemporaryCopy& copy, const std::uint8_t* data, std::size_t size,
+                         std::string& reason);
     const char* problem() const { return problem_.text; }
 
   private:
@@ -45,6 +51,9 @@ class SystemFiles {
     // What a file made beside the model takes of it: the model's bits as
     // they are now, or as loaded where it is no longer there.
     KeptAttributes besideModel() const;
+    // The held folder as the names of files beside the model begin: "" for
+    // the current folder.
+    std::string folderForNames() const;
     static struct timespec clockNow();
 
     FilePlace model_;

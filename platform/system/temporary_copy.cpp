@@ -1,46 +1,101 @@
 #include "platform/system/temporary_copy.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
-#include "platform/system/fd_io.h"
+#include "platform/system/file_bytes.h"
+#include "platform/system/files.h"
 
 namespace tervok {
+namespace {
+
+// Six letters or digits, from the clock and the process: another try meets
+// another name.
+std::string randomEnding(unsigned attempt) {
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long mixed = (static_cast<unsigned long>(now.tv_nsec) * 2654435761u) ^
+                          (static_cast<unsigned long>(::getpid()) << 16) ^ (attempt * 40503u);
+    std::string ending;
+    for (int i = 0; i < 6; ++i) {
+        ending += Letters[mixed % (sizeof Letters - 1)];
+        mixed /= sizeof Letters - 1;
+    }
+    return ending;
+}
+
+} // namespace
 
 TemporaryCopy::~TemporaryCopy() {
-    if (!path_.empty()) {
-        ::unlink(path_.c_str());
+    if (folder_ >= 0) {
+        if (!kept_) {
+            ::unlinkat(folder_, name_.c_str(), 0);
+        }
+        ::close(folder_);
     }
 }
 
-bool TemporaryCopy::create(const std::string& beside, const std::uint8_t* data, std::size_t size,
-                           std::string& reason) {
-    const std::size_t slash = beside.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : beside.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? beside : beside.substr(slash + 1);
-    std::string pattern = folder + "." + name + ".tervok-paint-XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0) {
+bool TemporaryCopy::create(int folder, const std::string& shown, const char* name,
+                           const KeptAttributes& keep, const std::uint8_t* data,
+                           std::size_t size, std::string& reason) {
+    folder_ = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (folder_ < 0) {
         reason = std::string("cannot make a copy beside it: ") + std::strerror(errno);
         return false;
     }
-    path_ = path.data();
-    const bool written = writeAll(fd, data, size);
-    const int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        reason = std::string("cannot write its copy: ") + std::strerror(written ? errno : error);
-        ::unlink(path_.c_str());
-        path_.clear();
+    FileProblem problem;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        name_ = std::string(".") + name + ".tervok-paint-" + randomEnding(attempt);
+        if (writeNewFileAt(systemFileCalls(), folder_, name_.c_str(), keep, data, size,
+                           problem)) {
+            path_ = shown + name_;
+            return true;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    // writeNewFileAt removed what it made.
+    reason = std::string("cannot make a copy beside it: ") + problem.text;
+    ::close(folder_);
+    folder_ = -1;
+    return false;
+}
+
+bool TemporaryCopy::read(std::size_t limit, std::vector<std::uint8_t>& bytes,
+                         std::string& reason) const {
+    struct stat info;
+    if (::fstatat(folder_, name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        reason = std::strerror(errno);
         return false;
     }
-    return true;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    reason = tooLongReason(size, limit);
+    if (!reason.empty()) {
+        return false;
+    }
+    // Room for one byte more: a copy that grew since is refused.
+    bytes.assign(size + 1, 0);
+    std::size_t got = 0;
+    FileProblem problem;
+    switch (readWholeFileAt(folder_, name_.c_str(), bytes.data(), size, got, problem, info)) {
+    case ReadResult::Ok:
+        bytes.resize(got);
+        return true;
+    case ReadResult::TooLarge:
+        reason = "it grew while it was read";
+        break;
+    case ReadResult::CannotOpen:
+        reason = problem.text;
+        break;
+    }
+    bytes.clear();
+    return false;
 }
 
 } // namespace tervok

@@ -7,7 +7,7 @@
 
 EM_JS(void, tervok_page_begin_run,
       (const char* title, int keyDown, int keyUp, int pointerMove, int buttonDown, int buttonUp,
-       int stageSize, int close, int followed, int repeat, int altHeld),
+       int stageSize, int close, int followed, int repeat, int altHeld, int squarePixels),
       {
           Module.tervokPage.beginRun(UTF8ToString(title), {
               KeyDown : keyDown,
@@ -19,7 +19,8 @@ EM_JS(void, tervok_page_begin_run,
               Close : close,
               Followed : followed,
               Repeat : repeat,
-              AltHeld : altHeld
+              AltHeld : altHeld,
+              SquarePixels : squarePixels
           });
       });
 
@@ -79,6 +80,8 @@ EM_ASYNC_JS(int, tervok_page_file_now,
 EM_JS(void, tervok_page_show_name, (const char* shown),
       { Module.tervokPage.showName(UTF8ToString(shown)); });
 
+EM_JS(void, tervok_page_offer_large, (), { Module.tervokPage.offerLarge(); });
+
 EM_JS(void, tervok_page_show_canvas, (int shown), { Module.tervokPage.showCanvas(shown !== 0); });
 
 // The memory is never grown, so its buffer and the image's place in it stay.
@@ -133,7 +136,7 @@ int followedPicture(std::uint8_t* dest, std::size_t capacity, std::size_t* size,
 void beginRun(const char* title) {
     tervok_page_begin_run(title, Event::KeyDown, Event::KeyUp, Event::PointerMove,
                           Event::ButtonDown, Event::ButtonUp, Event::StageSize, Event::Close,
-                          Event::Followed, Event::Repeat, Event::AltHeld);
+                          Event::Followed, Event::Repeat, Event::AltHeld, Event::SquarePixels);
 }
 
 void setTitle(const char* title) {
@@ -170,6 +173,10 @@ ModelNow fileNow(std::uint8_t* dest, std::size_t capacity, std::size_t* size) {
 
 void showName(const char* shown) {
     tervok_page_show_name(shown);
+}
+
+void offerLargeModel() {
+    tervok_page_offer_large();
 }
 
 void showCanvas(bool shown) {

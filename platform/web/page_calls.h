@@ -20,12 +20,14 @@ inline constexpr std::int32_t KeyUp = 2;       // usage, symbol, flags
 inline constexpr std::int32_t PointerMove = 3; // x, y in the stage's pixels
 inline constexpr std::int32_t ButtonDown = 4;  // button bit, x, y
 inline constexpr std::int32_t ButtonUp = 5;    // button bit, x, y
-inline constexpr std::int32_t StageSize = 6;   // width, height
+inline constexpr std::int32_t StageSize = 6;   // width, height, shape of the pixels
 inline constexpr std::int32_t Close = 7;       // another file was given: close this run
 inline constexpr std::int32_t Followed = 8;    // the followed picture changed: look at it
 // A key's flags.
 inline constexpr std::int32_t Repeat = 1; // the key's automatic repeat
 inline constexpr std::int32_t AltHeld = 2;
+// A stage's shape of the pixels: 0 as the original's 4:3 screen showed them.
+inline constexpr std::int32_t SquarePixels = 1;
 } // namespace Event
 // A key is given by its place, as its USB HID usage, and by the character it
 // shows, as its code point (0 where it shows none); the program decides which
@@ -61,6 +63,8 @@ ModelNow fileNow(std::uint8_t* dest, std::size_t capacity, std::size_t* size);
 void showName(const char* shown);
 
 void showCanvas(bool shown);
+// The model was refused for a limit that --large lifts.
+void offerLargeModel();
 // A frame: `pixels` is the whole 320×200 image, four bytes a pixel (red,
 // green, blue, alpha), the same store every time; `areas` holds `count`
 // rectangles of it (left, top, right, bottom) that changed and are put on the

@@ -55,7 +55,9 @@ private:
 
 } // namespace
 
-extern "C" int tervok_run(const char* fileName) {
+// With `large` not 0, as tervok --large. A refusal that --large would not make
+// is told to the page, which offers to open the file so.
+extern "C" int tervok_run(const char* fileName, int large) {
     // Each run starts afresh, as a new process would, with stores of its own.
     auto state = std::make_unique<tervok::ProgramState>();
     // A file the painter cannot show still has its skins worked on here,
@@ -68,8 +70,12 @@ extern "C" int tervok_run(const char* fileName) {
     tervok::WebPlatform platform(fileName);
     PageFollower follower;
     state->following.picture = &follower;
-    const char* argv[] = {"tervok", fileName, nullptr};
-    return tervok::runProgram(2, argv, *state, platform);
+    const tervok::ModelCommandLine line = tervok::modelCommandLine(fileName, large != 0);
+    const int status = tervok::runProgram(line.argc, line.argv, *state, platform);
+    if (state->largeOpensIt) {
+        tervok::page::offerLargeModel();
+    }
+    return status;
 }
 
 // The key the program reads a key event of the page as (its place as a USB

@@ -4,7 +4,7 @@
 namespace tervok {
 
 inline constexpr char ReplayHelpText[] =
-    "Usage: tervok-replay [--follow PNG [--no-fullbright]] MODEL SCRIPT\n"
+    "Usage: tervok-replay [--large] [--follow PNG [--no-fullbright]] MODEL SCRIPT\n"
     "       tervok-replay --help | --version\n"
     "\n"
     "Runs tervok on MODEL without a window, the pointer and keys coming from\n"
@@ -13,6 +13,7 @@ inline constexpr char ReplayHelpText[] =
     "A script that saves (S, then Y) writes MODEL: run such scripts on a copy.\n"
     "--follow PNG takes the picture PNG into the skin as tervok --follow does,\n"
     "looking at it before every pass.\n"
+    "--large opens MODEL as tervok --large does.\n"
     "\n"
     "SCRIPT, one command a line ('#' starts a comment, blank lines are ignored):\n"
     "  mouse X Y B   the pointer at screen pixel (X, Y), X 0..319, Y 0..199,\n"

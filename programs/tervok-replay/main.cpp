@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return FailureStatus;
     }
-    if (follow.rest.size() != 4) {
-        std::fputs("Usage: tervok-replay [--follow PNG [--no-fullbright]] MODEL SCRIPT\n", stderr);
+    const RunArguments arguments =
+        takeRunArguments(static_cast<int>(follow.rest.size()) - 1, follow.rest.data());
+    if (arguments.count != 2) {
+        std::fputs("Usage: tervok-replay [--large] [--follow PNG [--no-fullbright]] MODEL SCRIPT\n",
+                   stderr);
         return FailureStatus;
     }
     // As in the window: an end request (kill, a terminal gone) lets a save
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
     // signal, leaving nothing beside the model.
     EndSignals endSignals;
     endSignals.catchThem();
-    const int status =
-        replayProgram(follow.rest[1], follow.rest[2], nullptr, follow.png, follow.noFullbright);
+    const int status = replayProgram(arguments.rest[0], arguments.rest[1], nullptr, nullptr,
+                                     arguments.large, follow.png, follow.noFullbright);
     return exitStatusAfter(EndSignals::received(), status);
 }

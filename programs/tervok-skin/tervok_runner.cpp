@@ -16,7 +16,8 @@ namespace tervok {
 namespace {
 
 #ifdef TERVOK_SKIN_HAS_WINDOW
-int runInWindow(const char* modelFile, const char* modelName, const PaintFollow& follow) {
+int runInWindow(const char* modelFile, const char* modelName, bool large,
+                const PaintFollow& follow) {
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = modelName;
     state->model.image.skinsElsewhere = SkinToolHint;
@@ -25,13 +26,13 @@ int runInWindow(const char* modelFile, const char* modelName, const PaintFollow&
         state->following.picture = &follower;
     }
     SdlPlatform platform(modelName);
-    const char* argv[] = {"tervok", modelFile, nullptr};
-    const int status = runProgram(2, argv, *state, platform);
+    const ModelCommandLine line = modelCommandLine(modelFile, large);
+    const int status = runProgram(line.argc, line.argv, *state, platform);
     // Ended by a signal: its status as a shell reports it, once the copy is gone.
     return exitStatusAfter(platform.endSignal(), status);
 }
 #else
-int runInWindow(const char*, const char*, const PaintFollow&) {
+int runInWindow(const char*, const char*, bool, const PaintFollow&) {
     std::fputs("This tervok-skin was built without a window: paint needs --replay SCRIPT\n",
                stderr);
     return FailureStatus;
@@ -41,11 +42,12 @@ int runInWindow(const char*, const char*, const PaintFollow&) {
 } // namespace
 
 int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript,
-                      const PaintFollow& follow) {
+                      const char* modelPath, bool large, const PaintFollow& follow) {
     if (replayScript != nullptr) {
-        return replayProgram(modelFile, replayScript, modelName, follow.png, follow.noFullbright);
+        return replayProgram(modelFile, replayScript, modelName, modelPath, large, follow.png,
+                             follow.noFullbright);
     }
-    return runInWindow(modelFile, modelName, follow);
+    return runInWindow(modelFile, modelName, large, follow);
 }
 
 } // namespace tervok

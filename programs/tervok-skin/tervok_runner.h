@@ -9,6 +9,6 @@ namespace tervok {
 // tervok opens modelFile, the copy, and names it by modelName, the model's
 // own name, in its title and its messages; it follows follow.png where given.
 int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript,
-                      const PaintFollow& follow);
+                      const char* modelPath, bool large, const PaintFollow& follow);
 
 } // namespace tervok

@@ -9,6 +9,7 @@
 #include "platform/png/png_image.h"
 #include "screen/palette.h"
 #include "tests/support/run_command.h"
+#include "model/model_limits.h"
 #include "tests/support/test_support.h"
 
 namespace tervok {
@@ -30,6 +31,10 @@ class ReplayTool : public ::testing::Test {
         return runCommand("sample.mdl", "script.txt");
     }
     CommandResult runCommand(const std::string& modelName, const std::string& scriptName) {
+        if (testing::largeRuns()) {
+            return testing::runCommand(dir.path(), testing::builtProgram("bin/tervok-replay"),
+                                       {LargeOption, modelName, scriptName});
+        }
         return testing::runCommand(dir.path(), testing::builtProgram("bin/tervok-replay"),
                                    {modelName, scriptName});
     }

@@ -63,6 +63,13 @@ TEST_F(Startup, EveryStartUpFailureEndsWithMinusOneBeforeTheDisplayIsTouched) {
          "Main mem ok\nCannot find " + longest + "\n  File name too long\n",
          0},
         {"a name too long", {tooLong}, "File name too long: 4096 characters, at most 4095\n", 0},
+        // --large before the name is no name of a file.
+        {"--large alone", {"--large"}, "Usage: tervok *.mdl\n", 1},
+        {"--large and a question mark", {"--large", "?"}, "Usage: tervok *.mdl \n", 1},
+        {"--large and a missing file",
+         {"--large", "--large", missing},
+         "Main mem ok\nCannot find " + missing + absent,
+         0},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,6 +115,27 @@ TEST_F(Startup, AFileItCannotShowIsRefusedInOneLineWithoutAKeyWait) {
     EXPECT_EQ(platform->keyWaits, 0);
     EXPECT_EQ(platform->modeSwitches, 0);
     EXPECT_EQ(readBytes(path), before);
+}
+
+// 1,000 vertices: refused with the word of --large, which then opens it.
+TEST_F(Startup, AFileThatNeedsLargeIsRefusedSoAndOpensWithIt) {
+    MdlDescription many = simpleModel();
+    many.skinVertices.assign(1000, {0, 3, 3});
+    many.frameVertices.assign(1000, {{128, 128, 128, 0}});
+    const std::string path = fixture("many.mdl", many);
+    EXPECT_EQ(run({path}), FailureStatus);
+    EXPECT_EQ(platform->consoleOutput,
+              "Main mem ok\nCannot open " + path +
+                  ": 1000 vertices, more than the 399 it can show\n  tervok --large opens it\n");
+    EXPECT_TRUE(state->largeOpensIt);
+
+    state = std::make_unique<ProgramState>();
+    platform = std::make_unique<TestPlatform>();
+    platform->onPresent = [](TestPlatform& p) { p.scanCode = Scan::Escape; };
+    EXPECT_EQ(run({"--large", path}), 0) << platform->consoleOutput;
+    EXPECT_EQ(platform->consoleOutput, "Main mem ok\nLoaded " + path + "\n");
+    EXPECT_EQ(state->model.image.limits.maxVertices, LargeLimits.maxVertices);
+    EXPECT_FALSE(state->largeOpensIt);
 }
 
 TEST_F(Startup, NoDisplayEndsWithMinusOneBeforeAnyFrame) {

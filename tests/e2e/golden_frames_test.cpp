@@ -30,6 +30,7 @@ struct GoldenModel {
     const char* name;
     const char* file;
     Source source;
+    bool large = false; // opens only with --large; without it, refused so
 };
 
 // Each view is the frame presented by the last pass of its script.
@@ -47,6 +48,17 @@ const GoldenModel Models[] = {
     // Three skins, the first 96×240: shown cut at row 200, textured from all
     // of it; the other two never show.
     {"tall", "tall.mdl", Source::Fixture},
+    // The models that need --large: 546,260 bytes and 801 vertices; a first
+    // frame that is a group; 751 vertices.
+    {"player", "player.mdl", Source::Shared, true},
+    {"flame", "flame.mdl", Source::Shared, true},
+    {"g_light", "g_light.mdl", Source::Shared, true},
+    // A skin 512 wide, its right part in colours only the model shows; a
+    // first frame that is a group, whose later pictures would show another
+    // shape; a thousand vertices.
+    {"wide", "wide.mdl", Source::Fixture, true},
+    {"group", "group.mdl", Source::Fixture, true},
+    {"dense", "dense.mdl", Source::Fixture, true},
 };
 
 // The fixture: the tetrahedron of the tests, its first skin taller than the
@@ -61,6 +73,35 @@ Bytes tallMultiSkinModel() {
     return buildMdl(d);
 }
 
+Bytes wideSkinModel() {
+    MdlDescription d = simpleModel(512, 160);
+    for (std::size_t i = 0; i < d.skins[0].size(); ++i)
+        if (i % 512 >= 320)
+            d.skins[0][i] = static_cast<std::uint8_t>(i % 512 < 416 ? 251 : 192);
+    return buildMdl(d);
+}
+
+Bytes frameGroupModel() {
+    MdlDescription d = simpleModel(64, 64);
+    d.frameType = 1;
+    d.groupPictures = 3;
+    // The second picture: its box and name, and the tetrahedron squashed.
+    d.trailer.assign(8, 0);
+    d.trailer.resize(24, 'b');
+    for (const auto& v : d.frameVertices) {
+        d.trailer.insert(d.trailer.end(), {v[0], 128, v[2], 0});
+    }
+    return buildMdl(d);
+}
+
+// A sphere of 25 rings of 40 vertices, its skin a band of stripes.
+Bytes denseModel() {
+    MdlDescription d = sphereModel(160, 100, 25, 40);
+    for (std::size_t i = 0; i < d.skins[0].size(); ++i)
+        d.skins[0][i] = static_cast<std::uint8_t>(32 + (i % 160 / 8) * 9 % 200);
+    return buildMdl(d);
+}
+
 Bytes readModel(const GoldenModel& model) {
     switch (model.source) {
     case Source::Bundled:
@@ -70,6 +111,13 @@ Bytes readModel(const GoldenModel& model) {
     case Source::Fixture:
         break;
     }
+    const std::string name = model.name;
+    if (name == "wide")
+        return wideSkinModel();
+    if (name == "group")
+        return frameGroupModel();
+    if (name == "dense")
+        return denseModel();
     return tallMultiSkinModel();
 }
 
@@ -167,7 +215,15 @@ TEST_P(GoldenFrames, ThePresentedFrameMatchesItsGoldenFrameInEveryIndex) {
     ASSERT_FALSE(model.empty()) << "cannot read " << c.model.file;
 
     const testing::ScriptedRun run = testing::runScript(model, c.view.script, c.model.file);
+    if (c.model.large && !testing::largeRuns()) {
+        EXPECT_EQ(run.status, FailureStatus);
+        EXPECT_TRUE(run.presented.empty());
+        EXPECT_TRUE(run.console.ends_with("\n  tervok --large opens it\n"))
+            << run.console;
+        return;
+    }
     ASSERT_EQ(run.status, 0) << run.console;
+    EXPECT_EQ(run.model().image.limits.maxVertices, testing::largeRuns() ? 4096 : 399);
     ASSERT_EQ(static_cast<long>(run.presented.size()), c.view.passes);
     const Bytes& frame = run.presented.back().frame;
 

@@ -80,8 +80,8 @@ inline ScriptedRun runScript(const Bytes& modelFile, const std::string& scriptTe
         run.presented.push_back({Bytes(p.lastFrame, p.lastFrame + FrameBytes), skinOf(state.model),
                                  state.paint.selectedColour, state.paint.strokeActive});
     };
-    const char* argv[] = {"tervok", path.c_str()};
-    run.status = runProgram(2, argv, state, *platform);
+    const ModelCommandLine line = modelCommandLine(path.c_str(), largeRuns());
+    run.status = runProgram(line.argc, line.argv, state, *platform);
     if (driver.failure()) {
         ADD_FAILURE() << "script line " << driver.failure()->line << ": "
                       << driver.failure()->message;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The desktop entry passes desktop-file-validate, and the MIME type it opens
 # is the one the shared-MIME-info file defines, which update-mime-database
-# takes without a word: files named *.mdl, or starting with "IDPO".
+# takes without a word: files named *.mdl, or starting with "IDPO". Whoever
+# opens a model from the desktop wants it open: the entry starts tervok
+# --large.
 # check_desktop.sh DESKTOP_ENTRY MIME_XML
 set -euo pipefail
 entry=$1 xml=$2
@@ -16,6 +18,9 @@ status=0
 if ! desktop-file-validate "$entry" >"$work/validate" 2>&1 || [ -s "$work/validate" ]; then
   echo "desktop-file-validate $entry says:"; cat "$work/validate"; status=1
 fi
+
+grep -qx 'Exec=tervok --large %f' "$entry" ||
+  { echo "$entry does not open its file with tervok --large: $(grep '^Exec=' "$entry")"; status=1; }
 
 type=$(sed -n 's/^MimeType=\([^;]*\);$/\1/p' "$entry")
 [ -n "$type" ] || { echo "$entry names no single MIME type"; exit 1; }

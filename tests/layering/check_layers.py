@@ -20,6 +20,8 @@ It refuses:
 Top layers (tests, benchmarks, fuzzers) may name anything.
 
 Usage: check_layers.py ROOT   (prints each offending line; status 1 if any)
+       check_layers.py ROOT --doc FILE   (FILE shows the table as it is, or
+                                          status 1 and the table it should show)
 """
 import json
 import os
@@ -148,8 +150,36 @@ def problems(root: pathlib.Path):
                 yield f"{rel}:{number}: {line.strip()}  ({why})"
 
 
+def markdown(table: Table) -> str:
+    """The table of layers as docs/layout.md shows it."""
+    lines = ["| layer | what it is | public headers | uses | system headers, libraries |",
+             "|---|---|---|---|---|"]
+    for folder in table.order:
+        layer = table.layers[folder]
+        if layer.get("top"):
+            lines.append(f"| `{folder}/` | {layer['about']} | | anything | anything |")
+            continue
+        option = f" (only where {layer['option']} is on)" if layer.get("option") else ""
+        public = ", ".join(layer.get("public", [])) or "none"
+        uses = ", ".join(f"`{use}`" for use in layer.get("uses", [])) or "nothing"
+        system = "the C++ standard library"
+        if layer.get("headers"):
+            system += "; " + ", ".join(layer["headers"])
+        if layer.get("libraries"):
+            system += "; links " + ", ".join(layer["libraries"])
+        lines.append(f"| `{folder}/` | {layer['about']}{option} | {public} | {uses} | {system} |")
+    return "\n".join(lines) + "\n"
+
+
 def main() -> int:
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    if len(sys.argv) == 4 and sys.argv[2] == "--doc":
+        shown = markdown(Table(root))
+        if shown in (root / sys.argv[3]).read_text():
+            return 0
+        print(f"{sys.argv[3]} does not show layers.json as it is; its table should read:\n")
+        print(shown, end="")
+        return 1
     found = list(problems(root))
     for line in found:
         print(line)

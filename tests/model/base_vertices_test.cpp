@@ -71,5 +71,32 @@ TEST(DecodeBaseVertices, ReadsTheFirstFrameAfterAllSkins) {
     }
 }
 
+// Under --large a first frame that is a group shows its first picture: its
+// vertices lie 40 + 4 × pictures bytes into the record, and the later
+// pictures after them are not read.
+TEST(DecodeBaseVertices, UnderLargeReadsTheFirstPictureOfAFrameGroup) {
+    for (int pictures : {1, 5}) {
+        MdlDescription d = simpleModel(16, 8);
+        d.frameType = 1;
+        d.groupPictures = pictures;
+        d.scale = {1, 1, 1};
+        d.origin = d.offset = {0, 0, 0};
+        d.frameVertices = {{{1, 2, 3, 0}}, {{4, 5, 6, 0}}, {{7, 8, 9, 0}}, {{10, 11, 12, 0}}};
+        // The second picture: its box, its name and other vertices.
+        d.trailer.assign(24, 0);
+        d.trailer.insert(d.trailer.end(), 16, 200);
+        auto model = testing::modelFromBytes(buildMdl(d), "group.mdl", 0xEE);
+        model->image.limits = LargeLimits;
+        BaseVertex store[4];
+        decodeBaseVertices(model->image, model->header, model->layout, store);
+        EXPECT_EQ(model->layout.frameVertices, model->layout.frames + 40 + 4 * pictures);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(store[i].x, 4 * (3 * i + 1)) << pictures << " pictures, vertex " << i;
+            EXPECT_EQ(store[i].y, 4 * (3 * i + 2)) << pictures << " pictures, vertex " << i;
+            EXPECT_EQ(store[i].z, 4 * (3 * i + 3)) << pictures << " pictures, vertex " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace tervok

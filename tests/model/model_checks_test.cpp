@@ -93,8 +93,15 @@ const RefusalCase RefusalCases[] = {
     {"a file one byte short", [](MdlDescription&) {}, tooShort(FullSize - 1, FullSize), 1},
     {"a file cut inside its header", [](MdlDescription&) {},
      "Cannot open fish.mdl: 83 bytes, shorter than the 84-byte header\n", FullSize - 83},
+    // Shorter than the identifier: no model file, as one with another.
+    {"a file of three bytes", [](MdlDescription&) {},
+     "Cannot open fish.mdl: not a model file: it is only \"IDP\", not \"IDPO\"\n", FullSize - 3},
+    {"a file of two bytes", [](MdlDescription&) {},
+     "Cannot open fish.mdl: not a model file: it is only \"ID\", not \"IDPO\"\n", FullSize - 2},
     {"a file of one byte", [](MdlDescription&) {},
-     "Cannot open fish.mdl: 1 byte, shorter than the 84-byte header\n", FullSize - 1},
+     "Cannot open fish.mdl: not a model file: it is only \"I\", not \"IDPO\"\n", FullSize - 1},
+    {"a file of four bytes, the identifier", [](MdlDescription&) {},
+     "Cannot open fish.mdl: 4 bytes, shorter than the 84-byte header\n", FullSize - 4},
     // Cut short where a later record's type word would be read from other
     // bytes: short, whatever those bytes say.
     {"more skins in the header than in the file",
@@ -106,7 +113,7 @@ const RefusalCase RefusalCases[] = {
     {"a frame group cut short", [](MdlDescription& d) { d.frameType = 1; },
      tooShort(FullSize - 1, FullSize), 1},
     {"an empty file", [](MdlDescription&) {},
-     "Cannot open fish.mdl: 0 bytes, shorter than the 84-byte header\n", FullSize},
+     "Cannot open fish.mdl: not a model file: it is empty\n", FullSize},
     {"more skins than the file holds", [](MdlDescription& d) { d.numSkins = 1000; },
      tooShort(FullSize, 84 + 1000 * (4 + 16 * 8) + AfterSkins)},
     {"a skin so tall that 32 bits overflow",
@@ -219,6 +226,84 @@ TEST(CheckModel, AcceptsModelsAtTheLimits) {
     };
     for (const Limit& l : limits) {
         EXPECT_EQ(refusalOf(buildMdl(sized(l.width, l.height, l.verts, l.tris))), "") << l.what;
+    }
+}
+
+std::string largeRefusalOf(const std::vector<std::uint8_t>& bytes) {
+    auto model = testing::modelFromBytes(bytes, "fish.mdl", 0x01);
+    model->image.limits = LargeLimits;
+    model->image.skinsElsewhere = DesktopWords;
+    char message[256];
+    const char* refused = checkModel(*model, message, sizeof message);
+    return refused ? std::string(refused) : std::string();
+}
+
+MdlDescription frameGroupFirst(int pictures) {
+    MdlDescription d = wellFormed();
+    d.frameType = 1;
+    d.groupPictures = pictures;
+    return d;
+}
+
+const char ToolSkin[] = " (tervok-skin can export and import its skins)\n";
+
+// Under --large the limits it lifts are lifted as far as they go and no
+// further; everything else is refused as without it. Bytes past the file
+// read as 0x01, a group word, should a check look at them.
+TEST(CheckModel, UnderLargeRefusesPastItsOwnLimits) {
+    struct Case {
+        const char* what;
+        MdlDescription model;
+        std::string refusal;
+    } cases[] = {
+        {"the widest skin", sized(512, 4, 3, 1), ""},
+        {"a skin one pixel wider", sized(513, 4, 3, 1),
+         std::string("Cannot open fish.mdl: skin width 513, outside 0 to 512") + ToolSkin},
+        {"the most vertices and triangles", sized(8, 8, 4096, 8192), ""},
+        {"a thousand vertices", sized(8, 8, 1000, 1200), ""},
+        {"one vertex more", sized(8, 8, 4097, 10),
+         std::string("Cannot open fish.mdl: 4097 vertices, more than the 4096 it can show") +
+             ToolSkin},
+        {"one triangle more", sized(8, 8, 10, 8193),
+         std::string("Cannot open fish.mdl: 8193 triangles, more than the 8192 it can show") +
+             ToolSkin},
+        {"a first frame that is a group of three", frameGroupFirst(3), ""},
+        {"a first frame that is a group of none", frameGroupFirst(0),
+         "Cannot open fish.mdl: its first frame is a group of 0 frames, it needs at least 1\n"},
+        {"a skin group", wellFormed(), "Cannot open fish.mdl: skin 1 of 1 is a group of skins\n"},
+    };
+    cases[8].model.skinGroups = {1};
+    for (const Case& c : cases) {
+        EXPECT_EQ(largeRefusalOf(buildMdl(c.model)), c.refusal) << c.what;
+    }
+    // A group's intervals and first picture are part of the file it needs.
+    std::vector<std::uint8_t> cut = buildMdl(frameGroupFirst(3));
+    const auto whole = static_cast<std::int64_t>(cut.size());
+    cut.pop_back();
+    EXPECT_EQ(largeRefusalOf(cut), tooShort(whole - 1, whole));
+}
+
+// Without --large, a refusal that --large would lift is known as one.
+TEST(CheckModel, KnowsTheRefusalsThatLargeLifts) {
+    struct Case {
+        const char* what;
+        MdlDescription model;
+        bool largeOpensIt;
+    } cases[] = {
+        {"a 512-wide skin", sized(512, 4, 3, 1), true},
+        {"a 513-wide skin", sized(513, 4, 3, 1), false},
+        {"a thousand vertices", sized(8, 8, 1000, 1200), true},
+        {"4097 vertices", sized(8, 8, 4097, 10), false},
+        {"a first frame group", frameGroupFirst(2), true},
+        {"a frame group of none", frameGroupFirst(0), false},
+        {"a vertex number past the last", wellFormed(), false},
+    };
+    cases[6].model.triangles[0].vertex[0] = 9;
+    for (const Case& c : cases) {
+        auto model = testing::modelFromBytes(buildMdl(c.model), "fish.mdl");
+        char message[256];
+        ASSERT_NE(checkModel(*model, message, sizeof message), nullptr) << c.what;
+        EXPECT_EQ(largeOpens(*model), c.largeOpensIt) << c.what;
     }
 }
 

@@ -113,7 +113,8 @@ TEST_F(ModelFileTest, RefusesAFileLongerThanTheStoreWithoutReadingIt) {
 
     EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::TooLarge);
     EXPECT_EQ(platform.consoleOutput, "Cannot open " + path +
-                                          ": 409601 bytes, more than the 409600 it can hold\n");
+                                          ": 409601 bytes, more than the 409600 it can hold\n"
+                                          "  tervok --large opens it\n");
     EXPECT_EQ(image->modelFileSize, 0);
     EXPECT_TRUE(std::all_of(image->bytes, image->bytes + ModelStoreBytes,
                             [](std::uint8_t b) { return b == 0; }));
@@ -128,7 +129,31 @@ TEST_F(ModelFileTest, ARefusedLongFileNamesTheToolsTheProgramGives) {
     EXPECT_EQ(platform.consoleOutput,
               "Cannot open " + path +
                   ": 409601 bytes, more than the 409600 it can hold"
-                  " (the page's tools can still export and import its skins)\n");
+                  " (the page's tools can still export and import its skins)\n"
+                  "  tervok --large opens it\n");
+}
+
+// Under --large the store is as large as the file, up to 16 MB, and zero
+// beyond it; a larger file is refused as before, with no word of --large.
+TEST_F(ModelFileTest, UnderLargeTheStoreHoldsTheFileUpToSixteenMegabytes) {
+    image->limits = LargeLimits;
+    for (std::size_t size : {ModelStoreBytes + 1, std::size_t{546260}, LargeLimits.storeBytes}) {
+        const std::vector<std::uint8_t> bytes = modelOfSize(size);
+        const std::string path = place("model.mdl", bytes);
+        ASSERT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::Loaded) << size;
+        EXPECT_EQ(image->modelFileSize, std::int32_t(size));
+        EXPECT_GE(image->capacity, size);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), image->bytes)) << size;
+        EXPECT_TRUE(std::all_of(image->bytes + size, image->bytes + image->capacity,
+                                [](std::uint8_t b) { return b == 0; }));
+        ASSERT_TRUE(testing::saveAndPrint(*image, platform)) << size;
+        EXPECT_EQ(readBytes(path), bytes) << size;
+        platform.consoleOutput.clear();
+    }
+    const std::string path = place("huge.mdl", modelOfSize(LargeLimits.storeBytes + 1));
+    EXPECT_EQ(testing::loadAndPrint(*image, platform), LoadOutcome::TooLarge);
+    EXPECT_EQ(platform.consoleOutput, "Cannot open " + path +
+                                          ": 16777217 bytes, more than the 16777216 it can hold\n");
 }
 
 TEST_F(ModelFileTest, ClearsTheStoreBeyondAShorterFile) {

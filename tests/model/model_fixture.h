@@ -24,7 +24,7 @@ inline std::unique_ptr<Model> modelFromBytes(const std::vector<std::uint8_t>& by
                                              const std::string& name = "fixture.mdl",
                                              std::uint8_t beyond = 0) {
     auto model = std::make_unique<Model>();
-    std::memset(model->image.bytes, beyond, sizeof model->image.bytes);
+    std::memset(model->image.bytes, beyond, model->image.capacity);
     std::copy(bytes.begin(), bytes.end(), model->image.bytes);
     model->image.modelFileSize = static_cast<std::int32_t>(bytes.size());
     setFileName(model->image, name);

@@ -9,6 +9,8 @@
 #include "model/base_vertices.h"
 #include "model/model_checks.h"
 #include "model/model_file.h"
+#include "model/open_model.h"
+#include "app/model_messages.h"
 #include "tests/support/print_load.h"
 #include "tests/model/model_fixture.h"
 #include "tests/support/test_platform.h"
@@ -72,38 +74,64 @@ TEST(RealModels, OpenableFilesLoadPassTheChecksAndSaveBackWhole) {
     }
 }
 
-TEST(RealModels, OthersAreRefusedWithTheirReasons) {
+struct RefusedFile {
+    const char* name;
+    const char* reason;
+    int verts, tris;
+};
+
+// Refused for limits that --large lifts: so said in one more line.
+const RefusedFile RefusedFiles[] = {
+    {"player.mdl", "546260 bytes, more than the 409600 it can hold", 801, 1060},
+    {"flame.mdl", "its first frame is a group of frames", 0, 0},
+    {"g_light.mdl", "751 vertices, more than the 399 it can show", 751, 756},
+};
+
+bool openAndPrint(Model& model, const std::string& path, const ModelLimits& limits,
+                  TestPlatform& platform) {
+    testing::setFileName(model.image, path);
+    model.image.limits = limits;
+    std::vector<BaseVertex> store(static_cast<std::size_t>(limits.maxVertices));
+    ModelMessage message;
+    const bool opened = openModel(model, platform, store.data(), message);
+    printMessage(platform, message);
+    return opened;
+}
+
+TEST(RealModels, OthersAreRefusedWithTheirReasonsAndTheWordOfLarge) {
     TERVOK_REQUIRE_SHARED_MODELS();
     const std::string dir = testing::sharedModelsDir() + "/";
-    struct Refused {
-        const char* name;
-        LoadOutcome load;
-        const char* reason;
-    } refusedFiles[] = {
-        {"player.mdl", LoadOutcome::TooLarge,
-         "546260 bytes, more than the 409600 it can hold"},
-        {"flame.mdl", LoadOutcome::Loaded,
-         "its first frame is a group of frames"},
-        {"g_light.mdl", LoadOutcome::Loaded,
-         "751 vertices, more than the 399 it can show"},
-    };
-    for (const Refused& f : refusedFiles) {
+    for (const RefusedFile& f : RefusedFiles) {
         const std::string path = dir + f.name;
         const std::vector<std::uint8_t> before = readBytes(path);
         auto model = std::make_unique<Model>();
-        testing::setFileName(model->image, path);
         TestPlatform platform;
-        ASSERT_EQ(testing::loadAndPrint(model->image, platform), f.load) << f.name;
-        std::string said = platform.consoleOutput;
-        if (f.load == LoadOutcome::Loaded) {
-            parseModelHeader(model->image, model->header);
-            char message[ModelFileNameBytes + 128];
-            const char* refused = checkModel(*model, message, sizeof message);
-            ASSERT_NE(refused, nullptr) << f.name;
-            said = refused;
-        }
-        EXPECT_EQ(said, "Cannot open " + path + ": " + f.reason + "\n");
+        EXPECT_FALSE(openAndPrint(*model, path, OriginalLimits, platform)) << f.name;
+        EXPECT_EQ(platform.consoleOutput,
+                  "Cannot open " + path + ": " + f.reason + "\n  tervok --large opens it\n");
         EXPECT_EQ(readBytes(path), before) << f.name;
+    }
+}
+
+// Under --large they open, and save back byte for byte.
+TEST(RealModels, UnderLargeTheRefusedOnesOpenAndSaveBackWhole) {
+    TERVOK_REQUIRE_SHARED_MODELS();
+    TempDir dir;
+    for (const RefusedFile& f : RefusedFiles) {
+        const std::vector<std::uint8_t> bytes = readBytes(testing::sharedModelsDir() + "/" + f.name);
+        const std::string copy = testing::writeFixture(dir, f.name, bytes);
+        auto model = std::make_unique<Model>();
+        TestPlatform platform;
+        ASSERT_TRUE(openAndPrint(*model, copy, LargeLimits, platform)) << platform.consoleOutput;
+        EXPECT_EQ(platform.consoleOutput, "Loaded " + copy + "\n");
+        if (f.verts > 0) {
+            EXPECT_EQ(model->header.Numverts, f.verts) << f.name;
+            EXPECT_EQ(model->header.Numtris, f.tris) << f.name;
+        }
+        EXPECT_LE(firstFrameEnd(model->layout, model->header), std::int64_t(bytes.size()));
+        platform.consoleOutput.clear();
+        ASSERT_TRUE(testing::saveAndPrint(model->image, platform)) << f.name;
+        EXPECT_EQ(readBytes(copy), bytes) << f.name;
     }
 }
 

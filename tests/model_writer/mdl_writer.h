@@ -31,6 +31,10 @@ struct MdlDescription {
     std::vector<Triangle> triangles;
     // The first frame: its type word and its vertices (x, y, z, normal index).
     std::int32_t frameType = 0;
+    // Above 0: the first frame is a group of this many pictures (give it a
+    // nonzero frameType), its count, box and intervals before the first
+    // picture's box and name; frameVertices are that picture's.
+    std::int32_t groupPictures = 0;
     std::vector<std::array<std::uint8_t, 4>> frameVertices;
     // Whatever follows the first frame's vertices (further frames, say).
     std::vector<std::uint8_t> trailer;
@@ -45,6 +49,11 @@ std::vector<std::uint8_t> buildMdl(const MdlDescription& description);
 // A small well-formed model: a skin of the given size with a distinct pixel
 // pattern, a few vertices and triangles.
 MdlDescription simpleModel(std::int32_t skinWidth = 16, std::int32_t skinHeight = 8);
+
+// simpleModel's skin on a sphere of `rings` rings of `around` vertices, each
+// ring's skin vertices spread across the skin, every triangle facing front.
+MdlDescription sphereModel(std::int32_t skinWidth, std::int32_t skinHeight, int rings,
+                           int around);
 
 bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> readBytes(const std::string& path);

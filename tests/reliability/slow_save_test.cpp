@@ -3,7 +3,8 @@
 // another program writes into the model then is never renamed away, and a
 // replay ended then by SIGTERM or SIGHUP finishes its save, as the window
 // does, and leaves nothing beside the model. One killed outright leaves its
-// new file, which the next save removes.
+// new file, which the next save removes. And, unslowed, a byte written in
+// place before the save with the file's time put back is found.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,10 +45,11 @@ std::string readText(const std::string& path) {
 
 // A stroke across the skin, then S and Y; the second save, where the script
 // asks for one, comes after the first has been answered.
-std::string script(bool saveTwice) {
+// `beforeSave` comes between the stroke and the first save.
+std::string script(bool saveTwice, const std::string& beforeSave = "") {
     const std::string save = "key 31\npass\nkey 21\nkey 149\npass 3\n";
-    return "mouse 2 2 1\npass\nmouse 100 50 1\npass\nmouse 100 50 0\npass\n" + save +
-           (saveTwice ? save : "") + "key 1\npass\n";
+    return "mouse 2 2 1\npass\nmouse 100 50 1\npass\nmouse 100 50 0\npass\n" + beforeSave +
+           save + (saveTwice ? save : "") + "key 1\npass\n";
 }
 
 // The replay traced by strace, every fsync delayed: the child's own pid is
@@ -56,8 +59,15 @@ struct SlowReplay {
     pid_t tracee = -1;
 
     SlowReplay(const TempDir& dir, const std::string& scriptName) {
+        // The leak check of a sanitized build cannot run under ptrace; the
+        // runs without strace keep it.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string asan = "ASAN_OPTIONS=" +
+                                 std::string(options != nullptr ? options : "") +
+                                 (options != nullptr && *options != '\0' ? ":" : "") +
+                                 "detect_leaks=0";
         tracer = replay::spawn(Strace,
-                               {"-o", "/dev/null", "-e", "trace=fsync", "-e",
+                               {"-o", "/dev/null", "-E", asan, "-e", "trace=fsync", "-e",
                                 "inject=fsync:delay_enter=1000000", Replay, "m.mdl", scriptName},
                                dir.path(), dir.file("out"), dir.file("err"));
     }
@@ -83,16 +93,16 @@ struct SlowReplay {
     }
 };
 
-bool straceWorks() {
-    return ::access(Strace, X_OK) == 0;
-}
+// Skips the test, saying why, where the sync cannot be slowed.
+#define TERVOK_REQUIRE_STRACE()                                                             \
+    do {                                                                                   \
+        if (::access(Strace, X_OK) != 0)                                                   \
+            GTEST_SKIP() << Strace << " is not here: the sync cannot be slowed";           \
+    } while (0)
 
 class SlowSave : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!straceWorks()) {
-            GTEST_SKIP() << Strace << " is not here: the sync cannot be slowed";
-        }
         ASSERT_FALSE(model.empty());
         writeModel();
     }
@@ -124,6 +134,7 @@ const std::string Loaded = "Main mem ok\nLoaded m.mdl\n";
 
 // Failed before: "Saved m.mdl", and the byte was gone.
 TEST_F(SlowSave, AByteWrittenWhileTheSaveSyncsIsKeptWithThePaint) {
+    TERVOK_REQUIRE_STRACE();
     writeScript("s", true);
     SlowReplay run(dir, "s");
     ASSERT_TRUE(run.inSync(dir, model.size())) << readText(dir.file("err"));
@@ -145,6 +156,39 @@ TEST_F(SlowSave, AByteWrittenWhileTheSaveSyncsIsKeptWithThePaint) {
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"err", "m.mdl", "out", "s"}));
 }
 
+// Failed before: "Saved m.mdl", the byte reverted. The save's look is taken
+// at a marker before the save, the byte written in place and the
+// modification time put back, as `dd conv=notrunc` and `touch -r` do.
+TEST_F(SlowSave, AByteWrittenInPlaceWithItsTimePutBackIsKeptWithThePaint) {
+    replay::Marker marker(dir.file("marker"));
+    std::ofstream(dir.file("s")) << script(false, "shot " + marker.path() + "\n");
+    replay::Child child =
+        replay::spawn(Replay, {"m.mdl", "s"}, dir.path(), dir.file("out"), dir.file("err"));
+    ASSERT_TRUE(marker.reach(child)) << readText(dir.file("err"));
+    struct stat before;
+    ASSERT_EQ(::stat(dir.file("m.mdl").c_str(), &before), 0);
+    constexpr long Flags = 76;
+    const int fd = ::open(dir.file("m.mdl").c_str(), O_WRONLY);
+    const std::uint8_t byte = 0x5A;
+    ASSERT_EQ(::pwrite(fd, &byte, 1, Flags), 1);
+    ::close(fd);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("m.mdl").c_str(), times, 0), 0);
+    struct stat after;
+    ASSERT_EQ(::stat(dir.file("m.mdl").c_str(), &after), 0);
+    ASSERT_TRUE(after.st_ino == before.st_ino && after.st_size == before.st_size &&
+                after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+    ASSERT_TRUE(marker.release(child));
+    child.wait();
+    ASSERT_TRUE(child.exitedWith(0)) << readText(dir.file("err"));
+    EXPECT_EQ(readText(dir.file("out")),
+              Loaded + "Saved m.mdl\n  with what was written to it since it was loaded\n");
+    std::vector<std::uint8_t> expected = savedAlone();
+    ASSERT_EQ(expected.size(), model.size());
+    expected[Flags] = byte;
+    EXPECT_EQ(readBytes(dir.file("m.mdl")), expected);
+}
+
 struct Ending {
     const char* name;
     int signal;
@@ -159,6 +203,7 @@ class SlowSaveEnded : public SlowSave, public ::testing::WithParamInterface<Endi
 
 // Failed before: the replay ended at once with the signal, its new file left.
 TEST_P(SlowSaveEnded, FinishesTheSaveAndLeavesNothing) {
+    TERVOK_REQUIRE_STRACE();
     const Ending& ending = GetParam();
     writeScript("s", false);
     SlowReplay run(dir, "s");
@@ -180,6 +225,7 @@ INSTANTIATE_TEST_SUITE_P(BySignal, SlowSaveEnded,
 
 // Failed before: every killed save's new file stayed for good.
 TEST_F(SlowSave, ANewFileLeftByAKilledSaveIsRemovedByTheNextSave) {
+    TERVOK_REQUIRE_STRACE();
     writeScript("s", false);
     std::string left;
     {

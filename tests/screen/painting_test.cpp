@@ -216,6 +216,33 @@ TEST_F(Painting, ATallSkinKeepsItsRowsBelowTwoHundred) {
     EXPECT_EQ(skin(), loaded);
 }
 
+// A skin 512 wide (under --large): its left 320 columns are shown, painted
+// and undone; the columns right of them are never written.
+TEST_F(Painting, AWideSkinShowsAndTakesPaintInItsLeft320Columns) {
+    load(512, 16);
+    EXPECT_EQ(shownSkinColumns(*model), 320);
+    const std::vector<std::uint8_t> loaded = skin();
+    for (int t = 0; t < 16; ++t) {
+        for (int s = 0; s < 320; ++s) {
+            ASSERT_EQ(frameAt(s, t), loaded[t * 512 + s]) << s << ", " << t;
+        }
+    }
+    // The right columns of the skin are no part of the frame: below the skin
+    // the frame keeps what it had.
+    EXPECT_EQ(frameAt(0, 16), Untouched);
+
+    paint.selectedColour = 66;
+    pass(1, 290, 1); // start (294, 5)
+    pass(1, 340, 1); // the pointer past the frame's right edge
+    EXPECT_TRUE(pass(0, 340, 1));
+    std::vector<std::uint8_t> expected = loaded;
+    paintRow(expected, 512, 5, 294, 319, 66);
+    EXPECT_EQ(skin(), expected);
+
+    undoStroke(*model, buffers);
+    EXPECT_EQ(skin(), loaded);
+}
+
 struct EmptySkin {
     std::int32_t width, height;
 };

@@ -24,6 +24,7 @@ inline LoadOutcome loadAndPrint(ModelImage& image, Platform& platform) {
 inline bool saveAndPrint(const ModelImage& image, Platform& platform) {
     auto disk = std::make_unique<ModelOnDisk>();
     const auto size = static_cast<std::size_t>(image.modelFileSize);
+    makeRoomOnDisk(*disk, image.capacity);
     // The file as it is on disk is the file known; where there is none of
     // that size, the image is.
     std::ifstream file(image.modelFileName, std::ios::binary);

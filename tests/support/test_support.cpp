@@ -34,6 +34,11 @@ TempDir::~TempDir() {
 
 std::string sourceDir() { return TERVOK_SOURCE_DIR; }
 
+bool largeRuns() {
+    const char* large = std::getenv("TERVOK_TEST_LARGE");
+    return large != nullptr && std::string(large) == "1";
+}
+
 std::string sharedModelsDir() {
     // TERVOK_SHARED_MODELS names the folder where a checkout has no
     // ../shared/models beside it.

@@ -30,6 +30,10 @@ private:
 std::string sharedModelsDir();
 std::string sourceDir();
 
+// Whether the sessions run tervok with --large: ctest runs the scripted
+// sessions, the golden frames and the replay tool's tests once so.
+bool largeRuns();
+
 // The names in a folder, sorted: to see that nothing was left behind.
 std::vector<std::string> folderEntries(const std::string& dir);
 

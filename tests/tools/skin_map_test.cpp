@@ -4,6 +4,7 @@
 
 #include "tools/skin/skin_map.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include <png.h>
 
 #include "platform/png/png_image.h"
+#include "tests/support/run_command.h"
 #include "tests/tools/skin_fixtures.h"
 
 namespace tervok {
@@ -364,6 +366,58 @@ TEST(SkinMapCommand, RefusesAMeshThatDoesNotLieWithinTheFile) {
     // The skin alone still exports.
     EXPECT_EQ(runSkinTool({"export", cut, dir.file("skin.png")}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(dir.file("map.png")));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TERVOK_MEMORY_IS_SHADOWED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TERVOK_MEMORY_IS_SHADOWED 1
+#endif
+#endif
+
+// A map of 8192 × 8192 pixels (64 MiB) is written a band at a time: the
+// program holds no more than half of it at once (drawn whole, the map and
+// the model came to 75 MB), and the map it writes is the skin enlarged, with
+// the lines and dots drawn over it. Under AddressSanitizer its shadow and
+// its held-back memory count too.
+TEST(SkinMapCommand, HoldsABandOfALargeMapAtATime) {
+#ifdef TERVOK_MEMORY_IS_SHADOWED
+    constexpr long LimitKb = 56 * 1024;
+#else
+    constexpr long LimitKb = 32 * 1024;
+#endif
+    TempDir dir;
+    MdlDescription large = simpleModel(1024, 1024);
+    const std::string model = testing::writeFixture(dir, "large.mdl", buildMdl(large));
+    const std::string png = dir.file("map.png");
+    const testing::CommandResult run =
+        testing::runCommand(dir.path(), TERVOK_PEAK_MEMORY_PROGRAM,
+                            {TERVOK_SKIN_PROGRAM, "mesh", model, png, "--scale", "8"});
+    int status = -1;
+    long peakKb = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "%d %ld", &status, &peakKb), 2) << run.out << run.err;
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(peakKb, LimitKb) << "peak resident size";
+    PngImage map;
+    std::string error;
+    ASSERT_TRUE(readPngImage(png.c_str(), map, error)) << error;
+    ASSERT_EQ(map.width, 8192);
+    ASSERT_EQ(map.height, 8192);
+    const std::vector<std::uint8_t>& skin = large.skins[0];
+    long kept = 0;
+    for (int y = 0; y < map.height; y += 37) {
+        for (int x = 0; x < map.width; x += 29) {
+            const std::size_t at = static_cast<std::size_t>(y) * 8192 + static_cast<std::size_t>(x);
+            kept += map.pixels[at] == skin[static_cast<std::size_t>(y / 8) * 1024 + x / 8] ? 1 : 0;
+        }
+    }
+    // The tetrahedron's outline crosses the whole skin: most of it stays the skin.
+    const long looked = ((8192 + 36) / 37) * ((8192 + 28) / 29);
+    EXPECT_GT(kept, looked * 9 / 10);
+    EXPECT_LT(kept, looked);
+    // The line along the top edge, from the first corner's centre to the second's.
+    EXPECT_NE(map.pixels[4 * 8192 + 4000], skin[500]);
 }
 
 } // namespace

@@ -141,6 +141,19 @@ TEST(SkinPaint, EndedWithoutSavingLeavesTheModelUntouched) {
         << painted.run.out;
 }
 
+// The script's shots may write over neither tervok's copy nor the model it
+// stands for: the run ends at the shot, the model as it was.
+TEST(SkinPaint, AShotOfTheModelEndsTheRunAndLeavesTheModel) {
+    const std::vector<std::uint8_t> original = framedModel();
+    const Painted painted = paint(original, {"2", "--frame", "2"}, "shot m.mdl\n" + SaveAndEnd);
+    EXPECT_EQ(painted.run.status, 255);
+    EXPECT_NE(painted.run.err.find("cannot write m.mdl: it is the model file itself\n"),
+              std::string::npos)
+        << painted.run.err;
+    EXPECT_EQ(painted.model, original);
+    EXPECT_EQ(painted.left, JustTheFiles);
+}
+
 TEST(SkinPaint, RefusesFramesAndModelsItCannotShow) {
     const std::vector<std::uint8_t> original = framedModel();
     struct Case {
@@ -190,6 +203,26 @@ TEST(SkinPaint, TheSecondSkinOfARealModelOnItsFirstAndFifthFrames) {
     const Painted unsaved = paint(original, {"2", "--frame", "5"}, EndWithoutSaving);
     EXPECT_EQ(unsaved.model, original);
     EXPECT_EQ(unsaved.left, JustTheFiles);
+}
+
+// player.mdl (546,260 bytes, 801 vertices) and flame.mdl (a first frame
+// that is a group): refused without --large, painted with it.
+TEST(SkinPaint, ARealModelThatNeedsLargeIsPaintedWithIt) {
+    TERVOK_REQUIRE_SHARED_MODELS();
+    for (const char* name : {"player.mdl", "flame.mdl"}) {
+        const std::vector<std::uint8_t> original =
+            readBytes(testing::sharedModelsDir() + "/" + name);
+        const Painted refused = paint(original, {"1"}, SaveAndEnd);
+        EXPECT_NE(refused.run.status, 0) << name;
+        EXPECT_NE(refused.run.err.find("\n  tervok --large opens it\n"), std::string::npos)
+            << name << ": " << refused.run.err;
+        EXPECT_EQ(refused.model, original) << name;
+
+        const Painted painted = paint(original, {"1", "--large"}, SaveAndEnd);
+        ASSERT_EQ(painted.run.status, 0) << name << ": " << painted.run.err;
+        expectOnlyPaintedPixels(original, painted, 0, 0);
+        EXPECT_EQ(painted.left, JustTheFiles) << name;
+    }
 }
 
 // In the window (SDL's dummy driver: no display needed), ended by SIGTERM

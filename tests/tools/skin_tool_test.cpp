@@ -317,6 +317,17 @@ TEST_F(SkinRefusal, ModelsWhoseSkinsDoNotLieWithinTheFile) {
         dir, "short.mdl", std::vector<std::uint8_t>(original.begin(), original.begin() + 83));
     expectRefusal({"export", shortHeader, dir.file("out.png")},
                   "Cannot open " + shortHeader + ": 83 bytes, shorter than the 84-byte header");
+    // Shorter than the identifier: no model file, as one with another.
+    const std::pair<std::size_t, const char*> tiny[] = {
+        {0, "not a model file: it is empty"},
+        {1, "not a model file: it is only \"I\", not \"IDPO\""},
+        {3, "not a model file: it is only \"IDP\", not \"IDPO\""},
+    };
+    for (const auto& [size, reason] : tiny) {
+        const std::string file = testing::writeFixture(
+            dir, "tiny.mdl", std::vector<std::uint8_t>(original.begin(), original.begin() + long(size)));
+        expectRefusal({"info", file}, "Cannot open " + file + ": " + reason);
+    }
     MdlDescription lying = threeSkinModel(16, 8);
     lying.skinGroups[1] = 1; // a group whose count is the first pixels: far past the end
     const std::string group = testing::writeFixture(dir, "lying.mdl", buildMdl(lying));
@@ -359,6 +370,30 @@ TEST_F(SkinRefusal, FilesThatAreNoModelsAndNamesThatWouldReadReversed) {
     const std::string reversed = dir.file("ab\xe2\x80\xaelpm.mdl");
     expectRefusal({"info", reversed},
                   "Cannot open " + dir.path() + "/ab\\xE2\\x80\\xAElpm.mdl: No such file or directory");
+}
+
+// tervok-skin info names the model as the console does: nothing in the name
+// hides, reorders or breaks the line, and a backslash reads as itself.
+TEST_F(SkinRefusal, InfoNamesTheModelWithHiddenCharactersAndBackslashesEscaped) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"a\\nb.mdl", "a\\\\nb.mdl"},
+        {"arabic\xd8\x9cmark.mdl", "arabic\\xD8\\x9Cmark.mdl"},         // U+061C
+        {"mongol\xe1\xa0\x8e.mdl", "mongol\\xE1\\xA0\\x8E.mdl"},     // U+180E
+        {"filler\xe1\x85\x9f.mdl", "filler\\xE1\\x85\\x9F.mdl"},     // U+115F
+        {"para\xe2\x80\xa9.mdl", "para\\xE2\\x80\\xA9.mdl"},         // U+2029
+        {"plus\xe2\x81\xa4.mdl", "plus\\xE2\\x81\\xA4.mdl"},         // U+2064
+    };
+    for (const auto& c : cases) {
+        const std::string named = dir.file(c.name);
+        ASSERT_TRUE(writeBytes(named, readBytes(model)));
+        const auto run = runSkinTool({"info", named});
+        EXPECT_EQ(run.status, 0) << run.output.error;
+        EXPECT_TRUE(run.output.report.starts_with("file:       " + dir.path() + "/" + c.shown + "\n"))
+            << run.output.report;
+    }
 }
 
 TEST_F(SkinRefusal, OutputsThatAreTheModelOrCannotBeWritten) {

@@ -175,7 +175,7 @@ TEST(TervokSkinProgram, TervokNamesTervokSkinWhereItsViewRefusesAModel) {
     EXPECT_EQ(tervokRefusal(wide, dir),
               "Cannot open " + wide +
                   ": skin width 321, outside 0 to 320 (tervok-skin can export and import its "
-                  "skins)\n");
+                  "skins)\n  tervok --large opens it\n");
     MdlDescription grouped = simpleModel();
     grouped.skinGroups = {1};
     const std::string group = testing::writeFixture(dir, "group.mdl", buildMdl(grouped));

@@ -59,6 +59,7 @@ inline void projectVertices(ViewVertexArray& array) {
 inline ViewVertexArray transformStepByStep(const ViewState& view, const BaseVertex* base,
                                            int count) {
     ViewVertexArray a;
+    a.vertices.makeRoom(count);
     a.count = static_cast<std::int16_t>(count);
     for (int i = 0; i < count; ++i)
         a.vertices[i] = {base[i].x, base[i].y, base[i].z};

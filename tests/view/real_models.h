@@ -30,7 +30,7 @@ inline const char* const RealModelNames[] = {"armor",  "backpack", "bolt",     "
 inline bool loadModelFile(const std::string& name, const std::string& path, Model& model,
                           BaseVertex* base) {
     const std::vector<std::uint8_t> bytes = readBytes(path);
-    if (bytes.empty() || bytes.size() > sizeof model.image.bytes) {
+    if (bytes.empty() || bytes.size() > model.image.capacity) {
         ADD_FAILURE() << name << ": cannot read it";
         return false;
     }

@@ -24,10 +24,11 @@ TEST(TransformVertices, EitherPathGivesEveryVertexTheValuesOfTheStepsOneByOne) {
     };
     auto base = std::make_unique<BaseVertex[]>(ViewVertexCapacity);
     auto fast = std::make_unique<ViewVertexArray>();
-    for (int n = 0; n < 400; ++n) {
-        // Every count from 1 to the capacity, so that partial groups of
-        // vertices at the end are covered.
-        const int count = n < ViewVertexCapacity ? n + 1 : pick(1, ViewVertexCapacity);
+    ASSERT_TRUE(fast->vertices.makeRoom(ViewVertexCapacity));
+    for (int n = 0; n < 500; ++n) {
+        // Every count from 1 to 400, so that partial groups of vertices at
+        // the end are covered, then any up to the most under --large.
+        const int count = n < 400 ? n + 1 : pick(1, ViewVertexCapacity);
         for (int i = 0; i < count; ++i)
             base[i] = {coordinate(), coordinate(), coordinate()};
         ViewState view;

@@ -212,6 +212,8 @@ TEST(TransformVertices, TwoCallsGiveTheSameArray) {
     view.angles[1] = 77;
     view.depth = 600;
     ViewVertexArray first, second;
+    ASSERT_TRUE(first.vertices.makeRoom(ViewVertexCapacity));
+    ASSERT_TRUE(second.vertices.makeRoom(ViewVertexCapacity));
     for (ViewVertex& v : second.vertices)
         v = {111, -222, 333}; // stale contents
     second.count = 5;

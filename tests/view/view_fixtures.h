@@ -25,7 +25,7 @@ namespace tervok::testing {
 inline std::unique_ptr<Model> loadModel(const MdlDescription& description) {
     const std::vector<std::uint8_t> bytes = buildMdl(description);
     auto model = std::make_unique<Model>();
-    EXPECT_LE(bytes.size(), sizeof model->image.bytes);
+    EXPECT_LE(bytes.size(), model->image.capacity);
     std::memcpy(model->image.bytes, bytes.data(), bytes.size());
     model->image.modelFileSize = static_cast<std::int32_t>(bytes.size());
     parseModelHeader(model->image, model->header);

@@ -503,12 +503,22 @@ def test_refusals(session, replay, sample):
         expected = expected.replace(" (tervok-skin can export and import its skins)",
                                     " (the page's tools can still export and import its skins)")
         session.open_through_input(path)
+        line = expected.strip().split("\n")[-1]
+        if name == "short.mdl":
+            # Neither the painter nor the tools can take it: refused with the
+            # painter's own line before the run is closed, which runs on.
+            wait_for("the refusal of " + name,
+                     lambda: session.console_text().endswith("\n" + line + "\n"))
+            if not session.js("return page.isRunning()"):
+                raise Failure("the painter stopped for %s, which it never took" % name)
+            print("%s: %r, and the painter runs on" % (name, line))
+            continue
         wait_for("the refusal of " + name, lambda: session.console_text() == expected)
         if "tervok-skin" in session.console_text():
             raise Failure("the page points to tervok-skin: %r" % session.console_text())
         session.wait_ended()
         shown = session.js("return document.getElementById('ended-text').textContent")
-        print("%s: %r, and the page says %r" % (name, expected.strip().split("\n")[-1], shown))
+        print("%s: %r, and the page says %r" % (name, line, shown))
     session.driver.save_screenshot(os.path.join(work, "refused-page.png"))
 
     # A file named "?" asks for the usage, which waits for a key to be read.
@@ -520,6 +530,50 @@ def test_refusals(session, replay, sample):
     session.keys(("down", Keys.SPACE), ("up", Keys.SPACE))
     session.wait_ended()
     print("'?': the usage line, until a key")
+
+
+def test_large_model(session, replay):
+    """A model refused for a limit that --large lifts: the page offers to open
+    it as a large model, and then shows what tervok-replay --large shows; a
+    refusal --large would make too gets no such offer."""
+    work = session.work
+    source = shared_model("player.mdl")
+    if not source:
+        print("player.mdl: not checked, ../shared/models is absent")
+        return
+    path = os.path.join(work, "large", "player.mdl")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    shutil.copy(source, path)
+    offered = lambda: session.js("return !document.getElementById('open-large').hidden")
+    session.open_through_input(os.path.join(work, "short.mdl"))
+    session.wait_ended()
+    if offered():
+        raise Failure("a file --large does not open is offered to be opened so")
+    session.open_through_input(path)
+    wait_for("the offer to open player.mdl as a large model", offered)
+    if not session.console_text().endswith("\n  tervok --large opens it\n"):
+        raise Failure("the refusal of player.mdl: %r" % session.console_text())
+    session.driver.save_screenshot(os.path.join(work, "large-offer-page.png"))
+    session.driver.find_element(By.ID, "open-large").click()
+    session.wait_running("player.mdl")
+    wait_for("player.mdl opened as a large model",
+             lambda: session.console_text() == "Main mem ok\nLoaded player.mdl\n")
+    if offered():
+        raise Failure("the offer stays while player.mdl runs")
+    with open(os.path.join(work, "large.script"), "w") as f:
+        f.write("pass\nshot large-replay.png\n")
+    status, out = run([replay, "--large", path, "large.script"], work)
+    if status != 0:
+        raise Failure("tervok-replay --large player.mdl: %d %s" % (status, out))
+    session.save_canvas("large-canvas.png")
+    print("player.mdl as a large model: %s" % check_same(session, "large-canvas.png",
+                                                         "large-replay.png"))
+    # Nearer and turned, for a look.
+    session.hold("-", 12)
+    session.hold(Keys.ARROW_RIGHT, 77)
+    session.save_canvas("large-turned-canvas.png")
+    session.driver.save_screenshot(os.path.join(work, "large-turned-page.png"))
+    session.escape()
 
 
 def test_invisible_characters_in_the_name(session, sample):
@@ -633,6 +687,14 @@ def test_followed_picture(session, replay, sample):
              lambda: canvas_rows(session, width, height) == unchanged_view)
     print("a followed PNG changed on disk: %s on the picture as the replay shows it; U puts "
           "the skin back" % expected.strip())
+def sample_session(driver, url, check, work):
+    """The page at 1280 x 900, its bundled sample running: the start of the
+    tests of its tools."""
+    driver.set_window_size(1280, 900)
+    driver.get(url)
+    session = Session(driver, check, work)
+    session.wait_running("sample.mdl")
+    return session
 
 
 def run_in_browser(site, outdir, prefix, body, report=None):
@@ -689,6 +751,7 @@ def main():
         test_saved_in_place(session, replay, sample)
         test_refused_write_and_close(session, sample)
         test_refusals(session, replay, sample)
+        test_large_model(session, replay)
         test_invisible_characters_in_the_name(session, sample)
         test_focus_loss_releases_the_buttons(session, sample)
         test_followed_picture(session, replay, sample)

@@ -10,6 +10,7 @@
 #include "platform/headless/replay_script.h"
 #include "platform/headless/script_driver.h"
 #include "platform/headless/script_file.h"
+#include "platform/system/output_file.h"
 #include "tools/command_line/skin_tool_hint.h"
 #include "tools/replay/shot_file.h"
 #include "tools/skin/skin_follow.h"
@@ -30,7 +31,8 @@ void reportScriptError(const char* script, const ScriptError& error) {
 } // namespace
 
 int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName,
-                  const char* followPng, bool noFullbright) {
+                  const char* otherModel, bool large, const char* followPng,
+                  bool noFullbright) {
     std::string text, refusal;
     if (!readScriptFile(scriptPath, text, refusal)) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -53,12 +55,14 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
         state->following.picture = follower.get();
     }
     ScriptDriver driver(script, *platform,
-                        [modelFile](const std::string& file, const std::uint8_t* frame,
-                                    const PaletteTable& palette, std::string& reason) {
-                            return writeShotFile(file, modelFile, frame, palette, reason);
+                        [modelFile, otherModel](const std::string& file, const std::uint8_t* frame,
+                                                const PaletteTable& palette, std::string& reason) {
+                            return (otherModel == nullptr ||
+                                    !isTheModelFile(file.c_str(), otherModel, reason)) &&
+                                   writeShotFile(file, modelFile, frame, palette, reason);
                         });
-    const char* programArgs[] = {"tervok", modelFile, nullptr};
-    const int status = runProgram(2, programArgs, *state, *platform);
+    const ModelCommandLine line = modelCommandLine(modelFile, large);
+    const int status = runProgram(line.argc, line.argv, *state, *platform);
     if (driver.failure()) {
         reportScriptError(scriptPath, *driver.failure());
         return FailureStatus;

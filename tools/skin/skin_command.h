@@ -19,6 +19,7 @@ struct SkinToolOutput {
     std::string error;  // the one line of a failure, and notes, for standard error
     std::string kept;   // paint: the file the painted model was kept in beside the model, or ""
     bool changedOnDisk = false; // import: refused for another program's change meanwhile
+    bool copyKept = false;      // paint: the painted model went nowhere; tervok's copy stays
 };
 
 // paint --follow PNG: the picture tervok follows while it paints, taken as
@@ -30,9 +31,13 @@ struct PaintFollow {
 
 // Runs tervok on a model file for `paint` and gives its exit status: in a
 // window, or, with a script, headless as tervok-replay runs it. `modelName`
-// is the model the copy stands for, named so in the title and the messages.
-using TervokRunner = std::function<int(const char* modelFile, const char* modelName,
-                                       const char* replayScript, const PaintFollow& follow)>;
+// is the model the copy stands for, named so in the title and the messages;
+// `modelPath` is that model's file, which a script's shots may not write
+// over any more than the copy. With `large`, tervok runs as with --large;
+// it follows follow.png where that is given.
+using TervokRunner =
+    std::function<int(const char* modelFile, const char* modelName, const char* replayScript,
+                      const char* modelPath, bool large, const PaintFollow& follow)>;
 
 struct SkinCommand {
     std::string verb;
@@ -46,6 +51,7 @@ struct SkinCommand {
     int scale = 1;                // mesh
     long long frame = 0;          // paint: 0 keeps the first frame
     const char* replay = nullptr; // paint: a script instead of a person
+    bool large = false;           // paint: tervok beyond the original's memory
 };
 
 int exportSkin(const SkinCommand& command, SkinToolOutput& output);
@@ -74,8 +80,11 @@ bool loadSkinTarget(const SkinCommand& command, SystemFiles& held, SkinTarget& t
 // changed it meanwhile).
 bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
                   std::vector<std::uint8_t>& copy, std::string& error);
+// `keptCopy`, where given, names tervok's copy, which is to stay (and is
+// named in the message) where the painted model can be written nowhere.
 int putPaintBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
-                 const std::vector<std::uint8_t>& copy, SkinToolOutput& output);
+                 const std::vector<std::uint8_t>& copy, SkinToolOutput& output,
+                 const std::string* keptCopy = nullptr);
 // What tervok saved of the copy, read back whole; false with the one line why.
 bool readPaintedCopy(const SkinCommand& command, const char* copyName,
                      std::vector<std::uint8_t>& copy, SkinToolOutput& output);

@@ -119,7 +119,8 @@ bool findSkins(SkinFile& file, std::string& error) {
     }
     if (startsOtherwise(file.bytes.data(), file.bytes.size())) {
         char reason[96];
-        error = refusal(file, notAModelReason(file.bytes.data(), reason, sizeof reason));
+        error = refusal(file, notAModelReason(file.bytes.data(), file.bytes.size(), reason,
+                                              sizeof reason));
     }
     return false;
 }

@@ -70,16 +70,26 @@ long paintedPixels(const SkinTarget& target, const std::vector<std::uint8_t>& co
     return count;
 }
 
+// Where the painted model can be written nowhere, the copy tervok saved it
+// into stays, named: the paint is not lost.
+std::string copyKeptNote(const std::string* keptCopy) {
+    return keptCopy == nullptr
+               ? ""
+               : "; the paint is kept in tervok's copy " + shownName(keptCopy->c_str());
+}
+
 // Another program changed the model where the paint or the layout lies: the
 // painted model goes beside it, under a name of its own, and nothing is lost.
 int keepBeside(const SkinCommand& command, SystemFiles& held,
-               const std::vector<std::uint8_t>& painted, SkinToolOutput& output) {
+               const std::vector<std::uint8_t>& painted, const std::string* keptCopy,
+               SkinToolOutput& output) {
     const char* model = command.modelShown.c_str();
     std::string kept;
     if (!held.keepBesideModel(painted.data(), painted.size(), kept)) {
         output.error = format("%s changed on disk since it was loaded, and the painted model "
-                              "cannot be kept beside it (%s); it is left as it was\n",
-                              model, held.problem());
+                              "cannot be kept beside it (%s); %s is left as it was%s\n",
+                              model, held.problem(), model, copyKeptNote(keptCopy).c_str());
+        output.copyKept = keptCopy != nullptr;
         return SkinToolFailure;
     }
     output.kept = kept;
@@ -89,13 +99,27 @@ int keepBeside(const SkinCommand& command, SystemFiles& held,
     return SkinToolFailure;
 }
 
+void copyNotRead(const SkinCommand& command, const std::string& reason, SkinToolOutput& output) {
+    output.error = format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
+                          command.modelShown.c_str(), reason.c_str(), command.modelShown.c_str());
+}
+
+// The copy read back through the folder held since it was made: a copy
+// moved with its folder is still found, and one put at its old path is not
+// taken for it.
 int writeBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
-              const std::string& copyName, SkinToolOutput& output) {
+              TemporaryCopy& temporary, SkinToolOutput& output) {
     std::vector<std::uint8_t> copy;
-    if (!readPaintedCopy(command, copyName.c_str(), copy, output)) {
+    std::string reason;
+    if (!temporary.read(LargestSkinFile, copy, reason)) {
+        copyNotRead(command, reason, output);
         return SkinToolFailure;
     }
-    return putPaintBack(command, held, target, copy, output);
+    const int status = putPaintBack(command, held, target, copy, output, &temporary.path());
+    if (output.copyKept) {
+        temporary.keep();
+    }
+    return status;
 }
 
 } // namespace
@@ -106,8 +130,7 @@ bool readPaintedCopy(const SkinCommand& command, const char* copyName,
     if (readFileBytes(copyName, LargestSkinFile, copy, reason)) {
         return true;
     }
-    output.error = format("Cannot read back tervok's copy of %s (%s); %s is left as it was\n",
-                          command.modelShown.c_str(), reason.c_str(), command.modelShown.c_str());
+    copyNotRead(command, reason, output);
     return false;
 }
 
@@ -118,7 +141,8 @@ bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& tar
         !findFrame(command, target.file, frame, error)) {
         return false;
     }
-    error = tervokRefusal(target.file.bytes, target.file.name);
+    error = tervokRefusal(target.file.bytes, target.file.name,
+                          command.large ? LargeLimits : OriginalLimits);
     if (!error.empty()) {
         return false;
     }
@@ -127,7 +151,8 @@ bool preparePaint(const SkinCommand& command, SystemFiles& held, SkinTarget& tar
 }
 
 int putPaintBack(const SkinCommand& command, SystemFiles& held, SkinTarget& target,
-                 const std::vector<std::uint8_t>& copy, SkinToolOutput& output) {
+                 const std::vector<std::uint8_t>& copy, SkinToolOutput& output,
+                 const std::string* keptCopy) {
     const char* model = command.modelShown.c_str();
     if (copy.size() != target.file.bytes.size()) {
         output.error = format("Cannot read back tervok's copy of %s (its size changed); %s is "
@@ -148,11 +173,12 @@ int putPaintBack(const SkinCommand& command, SystemFiles& held, SkinTarget& targ
     std::string reason;
     switch (writeBackPicture(held, target, bytes, reason)) {
     case WriteBack::Failed:
-        output.error =
-            format("Error saving file. %s: %s; it is left as it was\n", model, reason.c_str());
+        output.error = format("Error saving file. %s: %s; it is left as it was%s\n", model,
+                              reason.c_str(), copyKeptNote(keptCopy).c_str());
+        output.copyKept = keptCopy != nullptr;
         return SkinToolFailure;
     case WriteBack::ChangedOnDisk:
-        return keepBeside(command, held, bytes, output);
+        return keepBeside(command, held, bytes, keptCopy, output);
     case WriteBack::SavedWithOthers:
         output.report += format("Skin %s of %s: %ld pixels painted\nSaved %s\n%s", label, model,
                                 painted, model, KeptOthersNote);
@@ -181,15 +207,16 @@ int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToo
     }
     TemporaryCopy temporary;
     std::string reason;
-    if (!temporary.create(command.modelName, copy.data(), copy.size(), reason)) {
+    if (!held.copyBesideModel(temporary, copy.data(), copy.size(), reason)) {
         output.error = format("Cannot paint %s: %s\n", command.modelShown.c_str(), reason.c_str());
         return SkinToolFailure;
     }
     output.report = target.picture.note;
     const int status =
         runTervok(temporary.path().c_str(), command.modelShown.c_str(), command.replay,
+                  command.modelName, command.large,
                   PaintFollow{command.follow, command.noFullbright});
-    const int written = writeBack(command, held, target, temporary.path(), output);
+    const int written = writeBack(command, held, target, temporary, output);
     return status != 0 ? status : written;
 }
 

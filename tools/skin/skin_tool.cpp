@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/model_limits.h"
 #include "platform/system/output_file.h"
 #include "tools/skin/text_format.h"
 
@@ -63,6 +64,10 @@ bool parseOption(const Verb& verb, int argc, const char* const* argv, int& i, Sk
             return false;
         }
         command.frame = number;
+        return true;
+    }
+    if (name == "paint" && std::strcmp(option, LargeOption) == 0) {
+        command.large = true;
         return true;
     }
     if (name == "paint" && std::strcmp(option, "--replay") == 0 && value != nullptr) {

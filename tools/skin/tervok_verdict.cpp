@@ -1,5 +1,6 @@
 #include "tools/skin/tervok_verdict.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -35,16 +36,18 @@ class BytesFiles final : public Files {
 
 } // namespace
 
-std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+std::string tervokRefusal(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                          const ModelLimits& limits) {
     BytesFiles files(bytes);
     auto model = std::make_unique<Model>();
-    std::vector<BaseVertex> store(MaxVertices);
+    model->image.limits = limits;
+    std::vector<BaseVertex> store(static_cast<std::size_t>(limits.maxVertices));
     ModelMessage message;
     if (takeModelFileName(name.c_str(), model->image, message) &&
         openModel(*model, files, store.data(), message)) {
         return "";
     }
-    return message.line;
+    return std::string(message.line) + (message.largeOpensIt ? LargeOpensIt : "");
 }
 
 std::string refusalReason(const std::string& line, const std::string& name) {
@@ -53,9 +56,7 @@ std::string refusalReason(const std::string& line, const std::string& name) {
     if (reason.compare(0, prefix.size(), prefix) == 0) {
         reason.erase(0, prefix.size());
     }
-    while (!reason.empty() && reason.back() == '\n') {
-        reason.pop_back();
-    }
+    reason.erase(std::min(reason.find('\n'), reason.size()));
     return reason;
 }
 
