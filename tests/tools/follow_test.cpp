@@ -170,6 +170,43 @@ TEST_F(Follow, NoFullbrightTakesAsImportDoes) {
     EXPECT_NE(saved, modelWith(original));
 }
 
+// Under --large a skin wider than the screen's 320 columns shows its left
+// part, but a take puts the picture into the whole of it, and U puts the whole
+// of it back.
+TEST(FollowLarge, TheWholeSkinBeyondTheScreenIsTakenAndPutBack) {
+    testing::TempDir dir;
+    MdlDescription description = simpleModel(512, 240);
+    const std::vector<std::uint8_t> original = description.skins[0];
+    std::vector<std::uint8_t> painted = original;
+    for (std::size_t i = 0; i < painted.size(); i += 3) { // every third pixel, right edge too
+        painted[i] = static_cast<std::uint8_t>(painted[i] == 42 ? 43 : 42);
+    }
+    ASSERT_TRUE(writeIndexedPng(dir.file("f.png").c_str(), painted.data(), 512, 240, Palette));
+    const std::string took = "Took f.png: " + std::to_string(differing(original, painted)) +
+                             " of 122880 pixels changed\n";
+    const struct {
+        const char* what;
+        std::string script;
+        const std::vector<std::uint8_t>* saved;
+    } cases[] = {
+        {"taken", "pass\n", &painted},
+        {"taken, then U", "pass\n" + Undo, &original},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeBytes(dir.file("m.mdl"), buildMdl(description)));
+        const std::string script = c.script + SaveWithY;
+        testing::writeFixture(dir, "s.txt", {script.begin(), script.end()});
+        const testing::CommandResult result = testing::runCommand(
+            dir.path(), TERVOK_REPLAY_PROGRAM, {"--large", "--follow", "f.png", "m.mdl", "s.txt"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "Main mem ok\nLoaded m.mdl\n" + took + "Saved m.mdl\n");
+        MdlDescription saved = description;
+        saved.skins[0] = *c.saved;
+        EXPECT_EQ(readBytes(dir.file("m.mdl")), buildMdl(saved));
+    }
+}
+
 TEST_F(Follow, BadOptionsSayWhatIsWrong) {
     const testing::CommandResult bare =
         testing::runCommand(dir.path(), TERVOK_REPLAY_PROGRAM, {"m.mdl", "s.txt", "--follow"});
