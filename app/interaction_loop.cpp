@@ -172,8 +172,9 @@ void drawModel(ProgramState& state) {
 // another program's change keeps the paint; S then Y again replaces it.
 bool save(ProgramState& state, Platform& platform) {
     ModelMessage message;
-    const SaveResult result = saveModelFile(state.model.image, state.disk,
-                                            paintableSpan(state.savedSkin, state.model), platform, message);
+    const SaveResult result =
+        saveModelFile(state.model.image, state.disk, paintableSpan(state.savedSkin, state.model),
+                      platform, message);
     printMessage(platform, message);
     const bool saved = savedToDisk(result);
     const char* reason = result == SaveResult::ChangedOnDisk ? ChangedOnDiskReason

@@ -12,8 +12,11 @@
 
 #include "app/interaction_loop.h"
 #include "app/startup.h"
+#include "platform/png/png_image.h"
+#include "screen/palette.h"
 #include "tests/support/test_platform.h"
 #include "tests/support/test_support.h"
+#include "tools/skin/skin_follow.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -63,11 +66,14 @@ namespace {
 
 // A thousand vertices in 25 rings, 1,920 triangles, a skin 512 wide and a
 // first frame that is a group of two pictures.
-std::vector<std::uint8_t> largeModel() {
+MdlDescription largeDescription() {
     MdlDescription d = sphereModel(512, 64, 25, 40);
     d.frameType = 1;
     d.groupPictures = 2;
-    return buildMdl(d);
+    return d;
+}
+std::vector<std::uint8_t> largeModel() {
+    return buildMdl(largeDescription());
 }
 
 TEST(LoopMemory, UnderLargeNoPassAllocates) {
@@ -104,6 +110,41 @@ TEST(LoopMemory, UnderLargeNoPassAllocates) {
     }
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_EQ(state->loop.wireframeMode, 1);
+}
+
+// A followed picture is decoded when its file changes; the looks at a file
+// that does not change, and U putting back the whole skin a take replaced,
+// take nothing.
+TEST(LoopMemory, FollowingAPictureThatDoesNotChangeNoPassAllocates) {
+    testing::TempDir dir;
+    const MdlDescription description = largeDescription();
+    const std::string path = testing::writeFixture(dir, "large.mdl", buildMdl(description));
+    std::vector<std::uint8_t> picture = description.skins[0];
+    picture[picture.size() - 1] = static_cast<std::uint8_t>(picture.back() ^ 1);
+    const std::string png = dir.file("skin.png");
+    ASSERT_TRUE(writeIndexedPng(png.c_str(), picture.data(), 512, 64, Palette));
+    auto state = std::make_unique<ProgramState>();
+    auto platform = std::make_unique<TestPlatform>();
+    FileFollower follower(png.c_str(), false);
+    state->following.picture = &follower;
+    const ModelCommandLine line = modelCommandLine(path.c_str(), true);
+    ASSERT_TRUE(startUp(line.argc, line.argv, *state, *platform)) << platform->consoleOutput;
+    ASSERT_TRUE(runPass(*state, *platform)); // the take at the start
+    ASSERT_EQ(platform->consoleOutput.find("Took"), platform->consoleOutput.rfind("Took"));
+    ASSERT_NE(platform->consoleOutput.find("1 of 32768 pixels changed"), std::string::npos)
+        << platform->consoleOutput;
+
+    const long before = allocations.load();
+    for (const std::uint8_t key :
+         {std::uint8_t{0}, Scan::U, std::uint8_t{Scan::U | 0x80}, std::uint8_t{0}}) {
+        platform->scanCode = key;
+        for (int pass = 0; pass < 5; ++pass) {
+            ASSERT_TRUE(runPass(*state, *platform));
+        }
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    // U put back the skin as loaded, its last pixel too.
+    EXPECT_EQ(state->model.skinPixels()[picture.size() - 1], description.skins[0].back());
 }
 
 } // namespace
