@@ -8,6 +8,10 @@ import createTervok from "./tervok.js";
 // hooks (window.page, window.tervokFirstFrameMs).
 const testing = new URLSearchParams(location.search).has("test");
 
+// The program's code, compiled from the first moment the page runs: its
+// bytes were asked for with the page (index.html preloads them).
+const programCode = WebAssembly.compileStreaming(fetch("tervok.wasm"));
+
 // What the tools beside the canvas (tools.js) and the installed app's wiring
 // (install.js) import of the page: filled in below.
 export const page = {};
@@ -530,9 +534,9 @@ export const page = {};
   const cannotStart = (what) => print("tervok could not start: " + what + "\n");
   createTervok({
     tervokPage: api,
-    // The code compiled already (index.html began it), made an instance.
+    // The code compiled already (programCode), made an instance.
     instantiateWasm(imports, receive) {
-      Promise.resolve(window.tervokCode).then((code) => WebAssembly.instantiate(code, imports))
+      programCode.then((code) => WebAssembly.instantiate(code, imports))
         .then((instance) => receive(instance), (error) => cannotStart(String(error)));
       return {};
     },
