@@ -219,9 +219,11 @@ export const page = {};
     console.log(text.replace(/\n$/, ""));
   }
 
-  // What the tools beside the canvas follow: a save's outcome, a run's end.
+  // What the tools beside the canvas follow (page.follow): a save's outcome,
+  // a run's end.
+  const followers = [];
   function notify(kind, detail) {
-    window.dispatchEvent(new CustomEvent("tervok-page", {detail: {kind, ...detail}}));
+    followers.forEach((follow) => follow({kind, ...detail}));
   }
 
   // The file's name as the program prints it (escaped), for the page's own lines.
@@ -547,6 +549,7 @@ export const page = {};
   });
 
   Object.assign(page, {
+    follow: (follower) => followers.push(follower),
     print,
     start,
     open,
