@@ -4,9 +4,10 @@
 // what the program presents, and gives the saved file back.
 import createTervok from "./tervok.js";
 
-// The page's tests load it as "?test": only then does it offer them its
-// hooks (window.page, window.tervokFirstFrameMs).
+// The page's tests load it as "?test": only then does it fill in its hooks
+// for them, which they import (tests/web/headless_chromium.py).
 const testing = new URLSearchParams(location.search).has("test");
+export const testHooks = {};
 
 // The program's code, compiled from the first moment the page runs: its
 // bytes were asked for with the page (index.html preloads them).
@@ -472,8 +473,8 @@ export const page = {};
         const left = heap32[at], top = heap32[at + 1];
         context.putImageData(image, 0, 0, left, top, heap32[at + 2] - left, heap32[at + 3] - top);
       }
-      if (testing && window.tervokFirstFrameMs === undefined) {
-        window.tervokFirstFrameMs = performance.now();
+      if (testing && testHooks.firstFrameMs === undefined) {
+        testHooks.firstFrameMs = performance.now();
       }
     },
     placeCanvas(x, y, width, height) {
@@ -574,9 +575,10 @@ export const page = {};
   if (testing) {
     // What the page's tests look at: the key a key event is to the program,
     // whether a run is under way, how many frames all runs and this one
-    // presented; and a file started as dropping it would, or opened as the
-    // picker gives it.
-    window.page = {
+    // presented, when the first came; and a file started as dropping it
+    // would, or opened as the picker gives it.
+    // (Their getters kept as getters: each look reads the count now.)
+    Object.defineProperties(testHooks, Object.getOwnPropertyDescriptors({
       start,
       open,
       isRunning: () => running,
@@ -588,6 +590,6 @@ export const page = {};
       },
       usageOf: (event) => program._tervok_key_usage(usageByCode.get(event.code) || 0,
         symbolOf(event)),
-    };
+    }));
   }
 }
