@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     registerWorstBenchmarks(openableModels());
     // The models that open only with --large, at their start and worst views.
     registerWorstBenchmarks(largeModels());
+    registerSaveBenchmarks();
 #ifdef TERVOK_BENCH_WINDOW
     registerPresentBenchmarks(models);
 #endif

@@ -106,6 +106,7 @@ void registerPassBenchmarks(const std::vector<BenchModel>& models);
 void registerViewBenchmarks(const std::vector<BenchModel>& models);
 void registerStartupBenchmarks(const std::vector<BenchModel>& models);
 void registerWorstBenchmarks(const std::vector<BenchModel>& models);
+void registerSaveBenchmarks(); // on scratch files of their own
 void registerPresentBenchmarks(const std::vector<BenchModel>& models); // where SDL is built
 
 } // namespace tervok::bench

@@ -5,9 +5,14 @@
 namespace tervok {
 namespace {
 
-// The shape of the original screen: 4 wide to 3 high.
-constexpr int AspectWidth = 4;
-constexpr int AspectHeight = 3;
+// The shape the frame is shown at: the original screen's 4 wide to 3 high,
+// or, with square pixels, the frame's own 320 to 200.
+struct Aspect {
+    long long width, height;
+};
+constexpr Aspect aspectOf(PixelShape shape) {
+    return shape == PixelShape::Square ? Aspect{8, 5} : Aspect{4, 3};
+}
 
 // Frame index sampled by window offset `offset` of a span `span` long, at the
 // offset's pixel centre: floor((offset + 1/2) * count / span).
@@ -29,22 +34,22 @@ int firstOffsetOf(int index, int span, int count) {
 
 } // namespace
 
-LetterboxFit fitLetterbox(int windowWidth, int windowHeight) {
+LetterboxFit fitLetterbox(int windowWidth, int windowHeight, PixelShape shape) {
     LetterboxFit fit;
     if (windowWidth <= 0 || windowHeight <= 0) {
         return fit;
     }
-    if (static_cast<long long>(windowWidth) * AspectHeight <=
-        static_cast<long long>(windowHeight) * AspectWidth) {
-        // Narrower than 4:3: full width, borders above and below.
+    const Aspect aspect = aspectOf(shape);
+    if (windowWidth * aspect.height <= windowHeight * aspect.width) {
+        // Narrower than the frame's shape: full width, borders above and below.
         fit.width = windowWidth;
-        fit.height = static_cast<int>(
-            (static_cast<long long>(windowWidth) * AspectHeight + AspectWidth / 2) / AspectWidth);
+        fit.height =
+            static_cast<int>((windowWidth * aspect.height + aspect.width / 2) / aspect.width);
     } else {
         // Wider: full height, borders left and right.
         fit.height = windowHeight;
-        fit.width = static_cast<int>(
-            (static_cast<long long>(windowHeight) * AspectWidth + AspectHeight / 2) / AspectHeight);
+        fit.width =
+            static_cast<int>((windowHeight * aspect.width + aspect.height / 2) / aspect.height);
     }
     fit.width = std::max(fit.width, 1);
     fit.height = std::max(fit.height, 1);

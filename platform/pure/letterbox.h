@@ -1,8 +1,9 @@
 #pragma once
 // Where the 320×200 frame sits in a window of any size. The original screen
 // showed it with the 4:3 shape of the monitor, each pixel 1.2 times as tall
-// as wide; the frame keeps that shape, as large as fits, centred, with black
-// borders where the window's shape differs. Pixels are sampled nearest at
+// as wide; the frame keeps that shape by default, or, with square pixels,
+// the frame's own 16:10, as large as fits, centred, with black borders where
+// the window's shape differs. Pixels are sampled nearest at
 // their centres, and a window position maps back to the frame pixel shown
 // there.
 
@@ -17,7 +18,11 @@ struct LetterboxFit {
     int width = 0, height = 0; // 0 where the window has no area
 };
 
-LetterboxFit fitLetterbox(int windowWidth, int windowHeight);
+// How a frame pixel is shown: 1.2 times as tall as wide, as on the original
+// 4:3 screen, or square.
+enum class PixelShape { Screen, Square };
+
+LetterboxFit fitLetterbox(int windowWidth, int windowHeight, PixelShape shape = PixelShape::Screen);
 
 // The frame pixel shown at a window position; positions in the borders or
 // outside the window take the nearest edge pixel.

@@ -16,8 +16,12 @@
 namespace tervok {
 namespace {
 
+// Three window pixels a frame pixel across: 960 × 720 at 4:3, 960 × 600 with
+// square pixels, the frame's own 16:10.
 constexpr int DefaultWindowWidth = 960;
-constexpr int DefaultWindowHeight = 720;
+constexpr int defaultWindowHeight(PixelShape shape) {
+    return shape == PixelShape::Square ? 600 : 720;
+}
 // How long one wait for a key sleeps at most when nothing arrives, in steps
 // of a few milliseconds between looks.
 constexpr int InputWaitMilliseconds = 10;
@@ -42,7 +46,8 @@ SDL_Surface* windowSurface(SDL_Window* window) {
 
 } // namespace
 
-SdlPlatform::SdlPlatform(const char* fileName) : title_(fileName) {}
+SdlPlatform::SdlPlatform(const char* fileName, PixelShape shape)
+    : title_(fileName), shape_(shape), presenter_(shape) {}
 
 SdlPlatform::~SdlPlatform() {
     closeWindow();
@@ -142,7 +147,8 @@ bool SdlPlatform::openWindow() {
         return false;
     }
     window_ = SDL_CreateWindow(title_.text(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               DefaultWindowWidth, DefaultWindowHeight, SDL_WINDOW_RESIZABLE);
+                               DefaultWindowWidth, defaultWindowHeight(shape_),
+                               SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr || windowSurface(window_) == nullptr) {
         print((std::string("Cannot open a window: ") + SDL_GetError() + "\n").c_str());
         closeWindow();
@@ -326,7 +332,7 @@ MouseReading SdlPlatform::readMouse() {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window_, &width, &height);
-        const FramePoint point = windowToFrame(fitLetterbox(width, height), pointerX_, pointerY_);
+        const FramePoint point = windowToFrame(fitLetterbox(width, height, shape_), pointerX_, pointerY_);
         lastMouse_.x = point.x;
         lastMouse_.y = point.y;
     }

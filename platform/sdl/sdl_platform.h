@@ -29,8 +29,9 @@ namespace tervok {
 
 class SdlPlatform final : public Platform {
   public:
-    // The window's title names the file.
-    explicit SdlPlatform(const char* fileName);
+    // The window's title names the file; its pixels have the shape given
+    // (the original screen's 4:3 by default), the window the frame's shape.
+    explicit SdlPlatform(const char* fileName, PixelShape shape = PixelShape::Screen);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -85,6 +86,7 @@ class SdlPlatform final : public Platform {
 
     SystemFiles files_;
     WindowTitle title_;
+    PixelShape shape_;
     // What the console said before the first window: a refusal's lines.
     RefusalLines refusal_;
     bool windowOpened_ = false;

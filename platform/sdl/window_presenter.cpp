@@ -30,7 +30,8 @@ void markWholeFrame(ChangedRows& rows) {
 
 } // namespace
 
-WindowPresenter::WindowPresenter() : frames_(std::make_unique<FrameStore>()) {}
+WindowPresenter::WindowPresenter(PixelShape shape)
+    : shape_(shape), frames_(std::make_unique<FrameStore>()) {}
 
 WindowPresenter::~WindowPresenter() {
     stop();
@@ -104,7 +105,7 @@ bool WindowPresenter::fitSurface(SDL_Surface* surface, SDL_Surface* target) {
         lastSurface_ = surface;
         surfaceWidth_ = surface->w;
         surfaceHeight_ = surface->h;
-        scaleMap_ = makeScaleMap(fitLetterbox(surface->w, surface->h));
+        scaleMap_ = makeScaleMap(fitLetterbox(surface->w, surface->h, shape_));
         wholeWindowStale_ = true;
     }
     if (target->format->format != tableFormat_) {

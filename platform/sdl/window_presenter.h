@@ -20,7 +20,7 @@ namespace tervok {
 
 class WindowPresenter {
   public:
-    WindowPresenter();
+    explicit WindowPresenter(PixelShape shape = PixelShape::Screen);
     ~WindowPresenter();
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -64,6 +64,7 @@ class WindowPresenter {
     struct FrameStore {
         std::uint8_t shown[FrameBytes];
     };
+    PixelShape shape_;
     std::unique_ptr<FrameStore> frames_;
     ChangedRows changedRows_{};
     ChangedRects changed_{};

@@ -79,10 +79,11 @@ void removeStaleTemporaries(int folder, const struct timespec& since);
 
 // Replaces the entry the place holds with a new file of data, made in the
 // same folder with the given calls: written, synced, then renamed onto the
-// entry. The new file keeps the entry's own attributes where it is the file
-// loaded (or any file, where none was); where the entry is gone, is another
-// file, or a symbolic link has been put there since, it takes the loaded
-// file's and replaces what is there. An entry of any other kind (a folder, a
+// entry. The new file keeps the attributes of the regular file there, the
+// one loaded or another program's save of it; where the entry is gone, or a
+// symbolic link or a file with another name as well (a hard link) has been
+// put there since, it takes the loaded file's and replaces what is there,
+// leaving the file linked untouched. An entry of any other kind (a folder, a
 // pipe, a device) is refused and left alone. On any failure the entry is
 // untouched, the new file removed, and problem says why. `written`, where
 // given, receives what the new file is once written. `looked`, where given

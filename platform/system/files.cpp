@@ -229,12 +229,24 @@ int systemRemove(int folder, const char* name) {
     return ::unlinkat(folder, name, 0);
 }
 
-// A sum of bytes (64-bit FNV-1a) to tell one file's bytes from another's,
-// continued piece by piece.
+// A sum of bytes to tell one file's bytes from another's, continued piece
+// by piece (each piece but the last a whole number of words). Taken eight
+// bytes at a time: a save looks at the file twice, and a byte at a time a
+// look took about 1 ns a byte.
 constexpr std::uint64_t SumStart = 0xcbf29ce484222325u;
+std::uint64_t mixIn(std::uint64_t sum, std::uint64_t word) {
+    sum = (sum ^ word) * 0x9e3779b97f4a7c15u;
+    return sum ^ (sum >> 29);
+}
 std::uint64_t continueSum(std::uint64_t sum, const std::uint8_t* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
-        sum = (sum ^ bytes[i]) * 0x100000001b3u;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        sum = mixIn(sum, word);
+    }
+    for (; i < size; ++i) {
+        sum = mixIn(sum, bytes[i]);
     }
     return sum;
 }

@@ -8,6 +8,10 @@ import createTervok from "./tervok.js";
 // hooks (window.page, window.tervokFirstFrameMs).
 const testing = new URLSearchParams(location.search).has("test");
 
+// What the tools beside the canvas (tools.js) and the installed app's wiring
+// (install.js) import of the page: filled in below.
+export const page = {};
+
 {
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("screen");
@@ -85,7 +89,46 @@ const testing = new URLSearchParams(location.search).has("test");
     return event.ctrlKey || event.metaKey || ["F5", "F11", "F12"].includes(event.code);
   }
 
+  // The keys are the painter's while the picture has the focus, or nothing
+  // does; a key typed into a control of the panel is the control's.
+  const inControl = () => {
+    const focused = document.activeElement;
+    return !!focused && focused !== document.body && focused !== stage;
+  };
+  const focusPicture = () => stage.focus({preventScroll: true});
+
+  // Tab and Shift+Tab walk the panel's controls and come back to the picture.
+  function walkFocus(event) {
+    const controls = [...document.querySelectorAll(
+      "#tools button, #tools select, #tools input, #tools summary, #bar button")]
+      .filter((c) => !c.disabled && c.tabIndex >= 0 && c.offsetParent !== null);
+    const focused = document.activeElement;
+    const last = controls[controls.length - 1];
+    if (!event.shiftKey && focused === last) {
+      event.preventDefault();
+      focusPicture();
+    } else if (event.shiftKey && (focused === stage || !inControl()) && last) {
+      event.preventDefault();
+      last.focus();
+    } else if (!event.shiftKey && !inControl() && controls.length) {
+      event.preventDefault();
+      controls[0].focus();
+    }
+  }
+
   function onKeyDown(event) {
+    if (event.code === "Tab" && !event.altKey && !event.ctrlKey && !event.metaKey) {
+      walkFocus(event);
+      return;
+    }
+    if (inControl()) {
+      // Escape in the panel gives the focus back to the picture.
+      if (event.code === "Escape") {
+        event.preventDefault();
+        focusPicture();
+      }
+      return;
+    }
     keyWaiters.splice(0).forEach((wake) => wake());
     if (!running || leftToBrowser(event)) return;
     event.preventDefault();
@@ -96,9 +139,10 @@ const testing = new URLSearchParams(location.search).has("test");
 
   function onKeyUp(event) {
     // A key comes up as the key it went down as, whatever Shift did meanwhile.
-    const symbol = held.has(event.code) ? held.get(event.code) : symbolOf(event);
+    const wentDown = held.has(event.code);
+    const symbol = wentDown ? held.get(event.code) : symbolOf(event);
     held.delete(event.code);
-    if (!running || leftToBrowser(event)) return;
+    if (!running || leftToBrowser(event) || (!wentDown && inControl())) return;
     event.preventDefault(); // a focused button would take Space's release as a click
     queueKey(Kind.KeyUp, event, symbol);
   }
@@ -126,11 +170,34 @@ const testing = new URLSearchParams(location.search).has("test");
     const bit = buttonBit(event);
     if (!running || bit === 0) return;
     event.preventDefault();
+    if (kind === "ButtonDown") focusPicture();
     queue([Kind[kind], bit, ...stagePoint(event)]);
   }
 
+  // ---- The pixels' shape: 4:3 as the original's screen showed the frame,
+  // or square; the browser remembers the choice.
+  const pixelsChoice = document.getElementById("pixels");
+  const PixelsKey = "tervok-pixels";
+  function rememberedPixels() {
+    try {
+      return localStorage.getItem(PixelsKey) === "square" ? "square" : "screen";
+    } catch (error) {
+      return "screen"; // storage refused (a private window's rules): the default
+    }
+  }
+  pixelsChoice.value = rememberedPixels();
+  function onPixelsChosen() {
+    try {
+      localStorage.setItem(PixelsKey, pixelsChoice.value);
+    } catch (error) {
+      print("The browser did not keep the pixels' setting: " + error.message + "\n");
+    }
+    if (running) sendStageSize();
+  }
+
   function sendStageSize() {
-    queue([Kind.StageSize, stage.clientWidth, stage.clientHeight, 0]);
+    const shape = pixelsChoice.value === "square" ? Kind.SquarePixels : 0;
+    queue([Kind.StageSize, stage.clientWidth, stage.clientHeight, shape]);
   }
 
   function toggleFullscreen() {
@@ -165,6 +232,9 @@ const testing = new URLSearchParams(location.search).has("test");
     if (!hooks && tools) hooks = tools.adopt(name, bytes, handle);
     pending = {name, bytes, handle, ...hooks};
     if (running) {
+      // Unsaved paint makes the close ask on the picture: its answer is a
+      // key the picture must have, wherever the choice came from.
+      if (unsaved) focusPicture();
       queue([Kind.Close, 0, 0, 0]);
       keyWaiters.splice(0).forEach((wake) => wake());
     } else if (program) {
@@ -186,7 +256,9 @@ const testing = new URLSearchParams(location.search).has("test");
     largeOffered = false;
     openLarge.hidden = true;
     stage.classList.add("running");
-    if (document.activeElement) document.activeElement.blur();
+    // A choice in the panel keeps the focus (its keys stay its own); a click
+    // on Open or on a button of the picture hands it to the picture.
+    if (!(document.activeElement instanceof HTMLSelectElement)) focusPicture();
     const run = current;
     Promise.resolve(run.prepare ? run.prepare() : run.bytes).then((bytes) => {
       run.bytes = bytes;
@@ -231,15 +303,28 @@ const testing = new URLSearchParams(location.search).has("test");
         types: [{description: "MDL models", accept: {"application/octet-stream": [".mdl"]}}],
       });
     } catch (error) {
-      return; // the user cancelled
+      if (error.name !== "AbortError") { // AbortError: the user cancelled
+        print("The browser could not offer a file to open: " + error.message + "\n");
+      }
+      return;
     }
-    open(await handles[0].getFile(), handles[0]);
+    await openSaying(handles[0].name, async () => open(await handles[0].getFile(), handles[0]));
+  }
+
+  // An opening that failed in the browser (the file unreadable, gone since
+  // it was chosen) says so under the picture; the run goes on.
+  async function openSaying(name, opening) {
+    try {
+      await opening();
+    } catch (error) {
+      print("The page could not open " + name + ": " + (error.message || error) + "\n");
+    }
   }
 
   async function onFileChosen() {
     const file = fileInput.files[0];
     fileInput.value = "";
-    if (file) open(file, null);
+    if (file) await openSaying(file.name, () => open(file, null));
   }
 
   async function onDrop(event) {
@@ -251,8 +336,10 @@ const testing = new URLSearchParams(location.search).has("test");
       item.getAsFileSystemHandle().catch(() => null) : Promise.resolve(null);
     const file = event.dataTransfer.files[0];
     if (!file) return;
-    const handle = await handlePromise;
-    open(file, handle && handle.kind === "file" ? handle : null);
+    await openSaying(file.name, async () => {
+      const handle = await handlePromise;
+      await open(file, handle && handle.kind === "file" ? handle : null);
+    });
   }
 
   // ---- Saving: written back where the browser lets us (a file opened with
@@ -418,9 +505,11 @@ const testing = new URLSearchParams(location.search).has("test");
   openLarge.addEventListener("click", reopenLarge);
   fileInput.addEventListener("change", onFileChosen);
   document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
-  // The keys belong to the program, not to the button last pressed.
+  // A button clicked with the pointer gives the focus back to the picture, as
+  // the keys are the painter's; one pressed from the keyboard keeps it.
   document.querySelectorAll("button").forEach((b) => b.addEventListener("click",
-    () => b.blur()));
+    (event) => event.detail > 0 && focusPicture()));
+  pixelsChoice.addEventListener("change", onPixelsChosen);
   document.addEventListener("dragover", (event) => {
     event.preventDefault();
     stage.classList.add("dragging");
@@ -453,8 +542,7 @@ const testing = new URLSearchParams(location.search).has("test");
     if (pending) runPending();
   });
 
-  // What the tools beside the canvas and the installed app's wiring use.
-  window.tervokPage = {
+  Object.assign(page, {
     print,
     start,
     open,
@@ -468,7 +556,7 @@ const testing = new URLSearchParams(location.search).has("test");
       const run = pending || current;
       if (run && !run.save) Object.assign(run, tools.adopt(run.name, run.bytes, run.handle));
     },
-  };
+  });
   fetch("sample.mdl").then((response) => {
     if (!response.ok) throw new Error(response.status + " " + response.statusText);
     return response.arrayBuffer();
@@ -479,9 +567,11 @@ const testing = new URLSearchParams(location.search).has("test");
   if (testing) {
     // What the page's tests look at: the key a key event is to the program,
     // whether a run is under way, how many frames all runs and this one
-    // presented; and a file started as dropping it would.
+    // presented; and a file started as dropping it would, or opened as the
+    // picker gives it.
     window.page = {
       start,
+      open,
       isRunning: () => running,
       get framesPresented() {
         return passes;

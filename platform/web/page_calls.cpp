@@ -7,7 +7,7 @@
 
 EM_JS(void, tervok_page_begin_run,
       (const char* title, int keyDown, int keyUp, int pointerMove, int buttonDown, int buttonUp,
-       int stageSize, int close, int repeat, int altHeld),
+       int stageSize, int close, int repeat, int altHeld, int squarePixels),
       {
           Module.tervokPage.beginRun(UTF8ToString(title), {
               KeyDown : keyDown,
@@ -18,7 +18,8 @@ EM_JS(void, tervok_page_begin_run,
               StageSize : stageSize,
               Close : close,
               Repeat : repeat,
-              AltHeld : altHeld
+              AltHeld : altHeld,
+              SquarePixels : squarePixels
           });
       });
 
@@ -106,7 +107,7 @@ namespace tervok::page {
 void beginRun(const char* title) {
     tervok_page_begin_run(title, Event::KeyDown, Event::KeyUp, Event::PointerMove,
                           Event::ButtonDown, Event::ButtonUp, Event::StageSize, Event::Close,
-                          Event::Repeat, Event::AltHeld);
+                          Event::Repeat, Event::AltHeld, Event::SquarePixels);
 }
 
 void setTitle(const char* title) {

@@ -20,11 +20,13 @@ inline constexpr std::int32_t KeyUp = 2;       // usage, symbol, flags
 inline constexpr std::int32_t PointerMove = 3; // x, y in the stage's pixels
 inline constexpr std::int32_t ButtonDown = 4;  // button bit, x, y
 inline constexpr std::int32_t ButtonUp = 5;    // button bit, x, y
-inline constexpr std::int32_t StageSize = 6;   // width, height
+inline constexpr std::int32_t StageSize = 6;   // width, height, shape of the pixels
 inline constexpr std::int32_t Close = 7;       // another file was given: close this run
 // A key's flags.
 inline constexpr std::int32_t Repeat = 1; // the key's automatic repeat
 inline constexpr std::int32_t AltHeld = 2;
+// A stage's shape of the pixels: 0 as the original's 4:3 screen showed them.
+inline constexpr std::int32_t SquarePixels = 1;
 } // namespace Event
 // A key is given by its place, as its USB HID usage, and by the character it
 // shows, as its code point (0 where it shows none); the program decides which

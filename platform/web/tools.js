@@ -4,9 +4,9 @@
 // file only moves files between the page and that program's memory file
 // system and shows what it says.
 import createTervokTools from "./tervok-tools.js";
+import {page} from "./page.js";
 
 {
-  const page = window.tervokPage;
   const $ = (id) => document.getElementById(id);
   const skinChoice = $("skin-choice"), frameChoice = $("frame-choice");
   const scaleChoice = $("map-scale"), noFullbright = $("no-fullbright");
@@ -27,17 +27,34 @@ import createTervokTools from "./tervok-tools.js";
 
   // ---- Calls into the tools' program: its arguments as strings, what it
   // printed, and its status.
+  // A call the WebAssembly aborts (out of memory) frees what it was given
+  // all the same and fails with the line why, as a refusal.
   function call(name, args, extra = []) {
-    lines = {out: [], err: []};
+    const said = {out: [], err: []};
+    lines = said;
     const strings = args.map((a) => tools.allocateUTF8(a));
     const argv = tools._malloc(4 * Math.max(1, strings.length));
     strings.forEach((s, i) => tools.HEAP32.set([s], (argv >> 2) + i));
     const extras = extra.map((a) => tools.allocateUTF8(a));
-    const status = tools["_" + name](strings.length, argv, ...extras);
-    [...strings, ...extras, argv].forEach((p) => tools._free(p));
-    const said = lines;
-    lines = null;
+    let status;
+    try {
+      status = tools["_" + name](strings.length, argv, ...extras);
+    } catch (error) {
+      status = -1;
+      said.err.push("The page's tools failed: " + (error.message || error));
+    } finally {
+      [...strings, ...extras, argv].forEach((p) => tools._free(p));
+      lines = null;
+    }
     return {status, out: said.out.join("\n"), err: said.err.join("\n")};
+  }
+
+  // A call whose standard output is a value the C++ builds (one JSON
+  // object): that value, with its status and error; {} where it failed
+  // before it had one.
+  function callForValue(name, args, extra = []) {
+    const done = call(name, args, extra);
+    return {...done, value: done.out ? JSON.parse(done.out) : {}};
   }
 
   function putFile(name, bytes) {
@@ -106,10 +123,10 @@ import createTervokTools from "./tervok-tools.js";
     if (!isPlain(target)) {
       const now = await putModelFileNow();
       tools.FS.writeFile(copyName(), bytes);
-      const back = call("tervok_paint_back", paintArgs(target), [copyName(), now.nowName]);
-      const beside = back.out.split("\n").find((line) => line.startsWith("kept\t"));
-      if (beside) {
-        const name = beside.slice(5);
+      const back = callForValue("tervok_paint_back", paintArgs(target),
+        [copyName(), now.nowName]);
+      if (back.value.kept) {
+        const name = back.value.kept;
         page.download(name.split("/").pop(), takeFile(Work + "/" + name),
           "application/octet-stream");
         removeFile(Work + "/" + name);
@@ -118,7 +135,7 @@ import createTervokTools from "./tervok-tools.js";
         say(back.err, true);
         return back.err.replace(/\n$/, "");
       }
-      report = back.out;
+      report = back.value.report;
       kept = takeFile(Work + "/" + model.name);
     }
     const problem = await page.deliver(model.name, kept, model.handle);
@@ -153,16 +170,43 @@ import createTervokTools from "./tervok-tools.js";
     });
   }
 
-  // ---- A model opened: judged by its size before a byte of it is read.
+  // A file refused before anything is asked or closed: said on the panel and
+  // the console; the painter runs on with its paint, the panel keeps its model.
+  function refuse(line) {
+    const text = line.replace(/\n+$/, "");
+    say(text, true);
+    page.print(text + "\n");
+  }
+
+  // ---- A model opened: judged by its size before a byte of it is read, then
+  // whole by the painter's own checks; only a file the painter or the tools
+  // can take leads on to the painter's close (and its save question).
   async function open(file, handle) {
     const sized = call("tervok_size_refusal", [file.name, String(file.size)]);
     if (sized.status !== 0) {
-      say(sized.err, true);
-      page.print(sized.err + "\n");
+      refuse(sized.err);
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
+    const judged = withFile(Work + "/" + file.name, bytes,
+      () => call("tervok_model_refusal", [file.name]));
+    if (judged.status !== 0) {
+      refuse(judged.err);
+      return;
+    }
     page.start(file.name, bytes, handle);
+  }
+
+  // `judge` run with `bytes` put under `name`; the user's model file, which
+  // may have that name, is put back after.
+  function withFile(name, bytes, judge) {
+    putFile(name, bytes);
+    try {
+      return judge();
+    } finally {
+      removeFile(name);
+      if (model) putModelFile();
+    }
   }
 
   // Every file the painter is started on becomes the user's model file: the one
@@ -188,19 +232,14 @@ import createTervokTools from "./tervok-tools.js";
   // The skins and frames the tool finds, and whether the painter opens it.
   function fillChoices() {
     putModelFile();
-    const found = call("tervok_choices", [model.name]);
+    const found = callForValue("tervok_choices", [model.name]);
     const failed = found.status !== 0;
-    skinChoice.replaceChildren();
-    frameChoice.replaceChildren(option("", "first"));
-    modelNote.textContent = failed ? found.err : "";
+    const {skins = [], frames = [], refused = ""} = failed ? {} : found.value;
+    skinChoice.replaceChildren(...skins.map((s) => option(s.value, s.label)));
+    frameChoice.replaceChildren(option("", "first"), ...frames.map((f) => option(f.value, f.label)));
+    modelNote.textContent = failed ? found.err : refused;
     skinTools.forEach((b) => (b.disabled = failed));
     skinChoice.disabled = frameChoice.disabled = failed;
-    for (const line of failed ? [] : found.out.split("\n")) {
-      const [kind, value, label] = line.split("\t");
-      if (kind === "skin") skinChoice.append(option(value, label));
-      if (kind === "frame") frameChoice.append(option(value, label));
-      if (kind === "refused") modelNote.textContent = value;
-    }
     skinChoice.value = view.skin;
     frameChoice.value = view.frame;
   }
@@ -278,21 +317,38 @@ import createTervokTools from "./tervok-tools.js";
     const file = imageInput.files[0];
     imageInput.value = "";
     if (!file) return;
+    try {
+      await importFile(file);
+    } catch (error) {
+      refuse("The page could not import " + file.name + ": " + (error.message || error));
+    }
+  }
+
+  async function importFile(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const imageName = file.name === model.name ? "image-" + file.name : file.name;
+    const importArgs = () => ["tervok-skin", "import", model.name, imageName, view.skin,
+      ...(noFullbright.checked ? ["--no-fullbright"] : [])];
+    // Judged whole before the painter is asked to close: a bad image costs no paint.
+    putModelFile();
+    const judged = withFile(Work + "/" + imageName, bytes,
+      () => call("tervok_import_refusal", importArgs()));
+    if (judged.status !== 0) {
+      refuse(judged.err);
+      return;
+    }
     const importIt = async () => {
       const now = await putModelFileNow();
       putFile(Work + "/" + imageName, bytes);
-      const args = ["tervok-skin", "import", model.name, imageName, view.skin,
-        ...(noFullbright.checked ? ["--no-fullbright"] : [])];
-      const done = call("tervok_import", args, [now.nowName]);
+      const done = callForValue("tervok_import", importArgs(), [now.nowName]);
+      const report = done.value.report || "";
       removeFile(Work + "/" + imageName);
       if (done.status !== 0) {
         // Refused because another program changed the file meanwhile: the
         // page takes the file as it is now, so that the next import works on
         // what is there (nothing is unsaved here: the import runs on a fresh
         // painter).
-        if (now.found && done.out.split("\n").includes("changed")) {
+        if (now.found && done.value.changedOnDisk) {
           model.bytes = now.found;
           say(done.err.replace(/\n*$/, "\n") + "The painter now shows " + model.name +
             " as the other program left it: import again to put the image into it.", true);
@@ -304,16 +360,16 @@ import createTervokTools from "./tervok-tools.js";
       // An import that changes nothing leaves the file as it found it.
       const imported = fileIfAny(Work + "/" + model.name);
       if (!imported || (now.found && sameBytes(imported, now.found))) {
-        say(done.out);
+        say(report);
         return false;
       }
       const problem = await page.deliver(model.name, imported, model.handle);
       if (problem) {
-        say(done.out + "\nbut not kept: " + problem, true);
+        say(report + "\nbut not kept: " + problem, true);
         return false;
       }
       model.bytes = imported;
-      say(done.out);
+      say(report);
       return true;
     };
     if (page.isUnsaved()) {

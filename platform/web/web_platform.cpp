@@ -170,7 +170,9 @@ void WebPlatform::handleEvent(const std::int32_t* record) {
         releaseButton(buttons_, static_cast<std::uint16_t>(record[1]));
         break;
     case Event::StageSize:
-        resizeStage(record[1], record[2]);
+        resizeStage(record[1], record[2],
+                    record[3] == page::Event::SquarePixels ? PixelShape::Square
+                                                           : PixelShape::Screen);
         break;
     case Event::Close:
         ++closeRequests_;
@@ -205,10 +207,11 @@ void WebPlatform::pointerAt(int x, int y) {
     pointerY_ = y;
 }
 
-// The canvas keeps the frame's 4:3 shape, as large as fits, centred: the
-// same letterbox as the window's, so a stage position maps back the same way.
-void WebPlatform::resizeStage(int width, int height) {
-    fit_ = fitLetterbox(width, height);
+// The canvas keeps the frame's 4:3 shape (or, with square pixels, its own
+// 16:10), as large as fits, centred: the same letterbox as the window's, so a
+// stage position maps back the same way.
+void WebPlatform::resizeStage(int width, int height, PixelShape shape) {
+    fit_ = fitLetterbox(width, height, shape);
     page::placeCanvas(fit_.x, fit_.y, fit_.width, fit_.height);
 }
 

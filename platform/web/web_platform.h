@@ -70,7 +70,7 @@ class WebPlatform final : public Platform {
     void handleEvent(const std::int32_t* record);
     void handleKey(const std::int32_t* record, bool down);
     void pointerAt(int x, int y);
-    void resizeStage(int width, int height);
+    void resizeStage(int width, int height, PixelShape shape);
 
     char problem_[256] = ""; // why the last write failed
 

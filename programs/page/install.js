@@ -1,8 +1,9 @@
 // The page as an installed app: its files kept for use offline by the
 // service worker, .mdl files opened from the desktop (Chromium's File
 // Handling), and a word when a new version of the site has been taken.
+import {page} from "./page.js";
+
 {
-  const page = window.tervokPage;
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
     const hadWorker = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.register("service-worker.js").catch((error) =>

@@ -5,7 +5,7 @@
 namespace tervok {
 
 inline constexpr char TervokHelpText[] =
-    "Usage: tervok [--large] MODEL\n"
+    "Usage: tervok [--large] [--square-pixels] MODEL\n"
     "       tervok --help | --version\n"
     "\n"
     "Shows the MDL model file MODEL: its first skin and the model, textured or\n"
@@ -21,6 +21,8 @@ inline constexpr char TervokHelpText[] =
     "                  that is a group (its first picture shown)\n"
     "  -h, --help      print this help\n"
     "  --version       print the program's name and version\n"
+    "  --square-pixels show each pixel square, the window the picture's 16:10;\n"
+    "                  without it, 4:3 as the original's screen showed it\n"
     "\n"
     "Keys and mouse:\n"
     "  Escape          exit at once (nothing is asked: unsaved paint is lost)\n"

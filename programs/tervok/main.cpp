@@ -1,6 +1,8 @@
 // The windowed program: the whole of tervok on the SDL platform.
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "app/program_state.h"
 #include "app/startup.h"
@@ -10,9 +12,34 @@
 #include "tools/command_line/program_request.h"
 #include "tools/command_line/skin_tool_hint.h"
 
+namespace {
+
+// --square-pixels, among the options before the model, is the window's own:
+// each frame pixel shown square rather than 1.2 times as tall as wide. It is
+// taken out of `args`, which then hold the command line the program reads.
+tervok::PixelShape takePixelShape(std::vector<char*>& args) {
+    tervok::PixelShape shape = tervok::PixelShape::Screen;
+    for (auto at = args.begin() + 1; at != args.end() && std::strncmp(*at, "--", 2) == 0;) {
+        if (std::strcmp(*at, "--square-pixels") == 0) {
+            shape = tervok::PixelShape::Square;
+            at = args.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    return shape;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace tervok;
     letFailedWritesFail();
+    std::vector<char*> args(argv, argv + argc);
+    const PixelShape shape = takePixelShape(args);
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     // Answered before the window or the model is touched.
     if (const ProgramRequest request = programRequest(argc, argv); request != ProgramRequest::Run) {
         std::fputs(requestAnswer(request, "tervok", TervokHelpText).c_str(), stdout);
@@ -22,7 +49,7 @@ int main(int argc, char** argv) {
     static ProgramState state;
     state.model.image.skinsElsewhere = SkinToolHint;
     const RunArguments arguments = takeRunArguments(argc, argv);
-    SdlPlatform platform(arguments.count > 0 ? arguments.rest[0] : "");
+    SdlPlatform platform(arguments.count > 0 ? arguments.rest[0] : "", shape);
     const int status = runProgram(argc, argv, state, platform);
     if (status == FailureStatus && platform.endSignal() == 0) {
         platform.showRefusal();

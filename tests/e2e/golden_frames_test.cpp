@@ -2,7 +2,6 @@
 // golden frames kept in tests/golden/ (see its README for how they are made
 // again, which is only ever done deliberately).
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -97,29 +96,7 @@ Bytes frameGroupModel() {
 
 // A sphere of 25 rings of 40 vertices, its skin a band of stripes.
 Bytes denseModel() {
-    MdlDescription d = simpleModel(160, 100);
-    constexpr int Rings = 25, Around = 40;
-    d.skinVertices.clear();
-    d.frameVertices.clear();
-    d.triangles.clear();
-    for (int r = 0; r < Rings; ++r) {
-        const double polar = 3.14159265358979 * (r + 0.5) / Rings;
-        for (int a = 0; a < Around; ++a) {
-            const double turn = 2 * 3.14159265358979 * a / Around;
-            const auto at = [](double u) { return static_cast<std::uint8_t>(128 + 90 * u); };
-            d.frameVertices.push_back({{at(std::sin(polar) * std::cos(turn)),
-                                        at(std::sin(polar) * std::sin(turn)), at(std::cos(polar)),
-                                        0}});
-            d.skinVertices.push_back({0, a * 159 / Around, r * 99 / Rings});
-        }
-    }
-    for (int r = 0; r + 1 < Rings; ++r) {
-        for (int a = 0; a < Around; ++a) {
-            const int v = r * Around + a, right = r * Around + (a + 1) % Around;
-            d.triangles.push_back({1, {v, v + Around, right}});
-            d.triangles.push_back({1, {right, v + Around, right + Around}});
-        }
-    }
+    MdlDescription d = sphereModel(160, 100, 25, 40);
     for (std::size_t i = 0; i < d.skins[0].size(); ++i)
         d.skins[0][i] = static_cast<std::uint8_t>(32 + (i % 160 / 8) * 9 % 200);
     return buildMdl(d);

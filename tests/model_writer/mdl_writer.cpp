@@ -1,6 +1,7 @@
 #include "tests/model_writer/mdl_writer.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdio>
 
 namespace tervok {
@@ -94,6 +95,34 @@ MdlDescription simpleModel(std::int32_t skinWidth, std::int32_t skinHeight) {
     d.frameVertices = {{{128, 128, 178, 0}}, {{178, 128, 98, 0}}, {{98, 168, 98, 0}},
                        {{98, 88, 98, 0}}};
     d.trailer = {1, 2, 3, 4, 5, 6, 7, 8};
+    return d;
+}
+
+MdlDescription sphereModel(std::int32_t skinWidth, std::int32_t skinHeight, int rings,
+                           int around) {
+    MdlDescription d = simpleModel(skinWidth, skinHeight);
+    d.skinVertices.clear();
+    d.frameVertices.clear();
+    d.triangles.clear();
+    const double pi = 3.14159265358979;
+    const auto at = [](double u) { return static_cast<std::uint8_t>(128 + 90 * u); };
+    for (int r = 0; r < rings; ++r) {
+        const double polar = pi * (r + 0.5) / rings;
+        for (int a = 0; a < around; ++a) {
+            const double turn = 2 * pi * a / around;
+            d.frameVertices.push_back({{at(std::sin(polar) * std::cos(turn)),
+                                        at(std::sin(polar) * std::sin(turn)), at(std::cos(polar)),
+                                        0}});
+            d.skinVertices.push_back({0, a * (skinWidth - 1) / around, r * (skinHeight - 1) / rings});
+        }
+    }
+    for (int r = 0; r + 1 < rings; ++r) {
+        for (int a = 0; a < around; ++a) {
+            const int v = r * around + a, right = r * around + (a + 1) % around;
+            d.triangles.push_back({1, {v, v + around, right}});
+            d.triangles.push_back({1, {right, v + around, right + around}});
+        }
+    }
     return d;
 }
 

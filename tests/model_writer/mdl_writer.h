@@ -50,6 +50,11 @@ std::vector<std::uint8_t> buildMdl(const MdlDescription& description);
 // pattern, a few vertices and triangles.
 MdlDescription simpleModel(std::int32_t skinWidth = 16, std::int32_t skinHeight = 8);
 
+// simpleModel's skin on a sphere of `rings` rings of `around` vertices, each
+// ring's skin vertices spread across the skin, every triangle facing front.
+MdlDescription sphereModel(std::int32_t skinWidth, std::int32_t skinHeight, int rings,
+                           int around);
+
 bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> readBytes(const std::string& path);
 

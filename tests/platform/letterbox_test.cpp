@@ -1,4 +1,4 @@
-// The frame in a window of any size: the 4:3 shape, as large as fits,
+// The frame in a window of any size: the 4:3 shape (or square pixels), as large as fits,
 // centred; and a window position back to the frame pixel shown there.
 
 #include "platform/pure/letterbox.h"
@@ -11,6 +11,7 @@ namespace {
 struct FitCase {
     int windowWidth, windowHeight;
     int x, y, width, height;
+    PixelShape shape = PixelShape::Screen;
 };
 
 const FitCase FitCases[] = {
@@ -20,12 +21,19 @@ const FitCase FitCases[] = {
     {800, 800, 0, 100, 800, 600},     // a square window: borders above and below
     {320, 200, 26, 0, 267, 200},      // smaller than 320 across
     {1, 1, 0, 0, 1, 1},
+    // Square pixels: the frame's own 16:10 shape.
+    {640, 400, 0, 0, 640, 400, PixelShape::Square},  // fills the frame's own shape
+    {960, 720, 0, 60, 960, 600, PixelShape::Square}, // a 4:3 window: borders above and below
+    {1920, 1080, 96, 0, 1728, 1080, PixelShape::Square},
+    {800, 800, 0, 150, 800, 500, PixelShape::Square},
+    {3, 1, 0, 0, 2, 1, PixelShape::Square}, // 1.6 rounds to 2
 };
 
-TEST(Letterbox, KeepsTheFourByThreeShapeCentred) {
+TEST(Letterbox, KeepsThePixelsShapeCentred) {
     for (const FitCase& c : FitCases) {
-        const LetterboxFit fit = fitLetterbox(c.windowWidth, c.windowHeight);
-        SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight);
+        const LetterboxFit fit = fitLetterbox(c.windowWidth, c.windowHeight, c.shape);
+        SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight
+                                        << (c.shape == PixelShape::Square ? " square" : " 4:3"));
         EXPECT_EQ(fit.x, c.x);
         EXPECT_EQ(fit.y, c.y);
         EXPECT_EQ(fit.width, c.width);
@@ -88,22 +96,25 @@ TEST(Letterbox, TheScaleMapDrawsWhatThePointerMapsTo) {
     for (const auto& [width, height] :
          {std::pair{960, 720}, std::pair{640, 400}, std::pair{1920, 1080}, std::pair{800, 800},
           std::pair{300, 200}, std::pair{1283, 977}}) {
-        SCOPED_TRACE(testing::Message() << width << "x" << height);
-        const LetterboxFit fit = fitLetterbox(width, height);
-        const ScaleMap map = makeScaleMap(fit);
-        EXPECT_EQ(map.columnStart[0], fit.x);
-        EXPECT_EQ(map.columnStart[ScreenWidth], fit.x + fit.width);
-        EXPECT_EQ(map.rowStart[0], fit.y);
-        EXPECT_EQ(map.rowStart[ScreenHeight], fit.y + fit.height);
-        for (int x = fit.x; x < fit.x + fit.width; ++x) {
-            const int column = windowToFrame(fit, x, fit.y).x;
-            ASSERT_LE(map.columnStart[column], x);
-            ASSERT_LT(x, map.columnStart[column + 1]);
-        }
-        for (int y = fit.y; y < fit.y + fit.height; ++y) {
-            const int row = windowToFrame(fit, fit.x, y).y;
-            ASSERT_LE(map.rowStart[row], y);
-            ASSERT_LT(y, map.rowStart[row + 1]);
+        for (const PixelShape shape : {PixelShape::Screen, PixelShape::Square}) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height
+                                            << (shape == PixelShape::Square ? " square" : " 4:3"));
+            const LetterboxFit fit = fitLetterbox(width, height, shape);
+            const ScaleMap map = makeScaleMap(fit);
+            EXPECT_EQ(map.columnStart[0], fit.x);
+            EXPECT_EQ(map.columnStart[ScreenWidth], fit.x + fit.width);
+            EXPECT_EQ(map.rowStart[0], fit.y);
+            EXPECT_EQ(map.rowStart[ScreenHeight], fit.y + fit.height);
+            for (int x = fit.x; x < fit.x + fit.width; ++x) {
+                const int column = windowToFrame(fit, x, fit.y).x;
+                ASSERT_LE(map.columnStart[column], x);
+                ASSERT_LT(x, map.columnStart[column + 1]);
+            }
+            for (int y = fit.y; y < fit.y + fit.height; ++y) {
+                const int row = windowToFrame(fit, fit.x, y).y;
+                ASSERT_LE(map.rowStart[row], y);
+                ASSERT_LT(y, map.rowStart[row + 1]);
+            }
         }
     }
 }

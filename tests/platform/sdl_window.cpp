@@ -23,7 +23,9 @@
 namespace tervok {
 namespace {
 
-class SdlWindow : public ::testing::Test {
+// The window with the original screen's 4:3 pixels, or square ones.
+template <PixelShape Shape>
+class WindowOf : public ::testing::Test {
   protected:
     void SetUp() override {
         // No display in CI: draw into memory unless a driver is named. (The
@@ -81,9 +83,57 @@ class SdlWindow : public ::testing::Test {
         return static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
     }
 
-    SdlPlatform platform{"models/knight.mdl"};
+    SdlPlatform platform{"models/knight.mdl", Shape};
     std::vector<std::uint8_t> frame;
 };
+using SdlWindow = WindowOf<PixelShape::Screen>;
+using SquarePixelWindow = WindowOf<PixelShape::Square>;
+
+// tervok --square-pixels: the window takes the frame's own 16:10 shape, each
+// frame pixel three window pixels each way; a resize letterboxes to that
+// shape, and the pointer maps back to the pixel drawn under it.
+TEST_F(SquarePixelWindow, OpensAt960By600AndMapsThePointerToThePixelDrawn) {
+    open();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(platform.window(), &width, &height);
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(height, 600);
+    frame[0] = 250;
+    frame[199 * ScreenWidth + 319] = 254;
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(shownAt(0, 0), 0xD70000u);
+    EXPECT_EQ(shownAt(2, 2), 0xD70000u);
+    EXPECT_EQ(shownAt(2, 3), 0x000000u) << "a pixel three rows tall, not 3.6";
+    EXPECT_EQ(shownAt(957, 597), 0xFFFFFFu);
+
+    const struct {
+        int windowX, windowY, frameX, frameY;
+    } points[] = {{0, 0, 0, 0}, {2, 2, 0, 0}, {3, 3, 1, 1}, {959, 599, 319, 199},
+                  {480, 300, 160, 100}};
+    for (const auto& p : points) {
+        pushMouse(SDL_MOUSEMOTION, p.windowX, p.windowY);
+        platform.presentFrame(frame.data());
+        const MouseReading mouse = platform.readMouse();
+        EXPECT_EQ(mouse.x, p.frameX) << p.windowX << "," << p.windowY;
+        EXPECT_EQ(mouse.y, p.frameY) << p.windowX << "," << p.windowY;
+    }
+
+    // Resized to 4:3: borders above and below the 16:10 picture.
+    SDL_SetWindowSize(platform.window(), 960, 720);
+    frame.assign(FrameBytes, 254);
+    platform.presentFrame(frame.data());
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(shownAt(480, 59), 0x000000u) << "top border";
+    EXPECT_EQ(shownAt(480, 60), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(480, 659), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(480, 660), 0x000000u) << "bottom border";
+    pushMouse(SDL_MOUSEMOTION, 0, 62);
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.readMouse().y, 0);
+    pushMouse(SDL_MOUSEMOTION, 0, 63);
+    platform.presentFrame(frame.data());
+    EXPECT_EQ(platform.readMouse().y, 1);
+}
 
 TEST_F(SdlWindow, PresentsAboutSeventyFramesASecondAndClosesCleanly) {
     open();

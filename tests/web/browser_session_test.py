@@ -503,12 +503,22 @@ def test_refusals(session, replay, sample):
         expected = expected.replace(" (tervok-skin can export and import its skins)",
                                     " (the page's tools can still export and import its skins)")
         session.open_through_input(path)
+        line = expected.strip().split("\n")[-1]
+        if name == "short.mdl":
+            # Neither the painter nor the tools can take it: refused with the
+            # painter's own line before the run is closed, which runs on.
+            wait_for("the refusal of " + name,
+                     lambda: session.console_text().endswith("\n" + line + "\n"))
+            if not session.js("return page.isRunning()"):
+                raise Failure("the painter stopped for %s, which it never took" % name)
+            print("%s: %r, and the painter runs on" % (name, line))
+            continue
         wait_for("the refusal of " + name, lambda: session.console_text() == expected)
         if "tervok-skin" in session.console_text():
             raise Failure("the page points to tervok-skin: %r" % session.console_text())
         session.wait_ended()
         shown = session.js("return document.getElementById('ended-text').textContent")
-        print("%s: %r, and the page says %r" % (name, expected.strip().split("\n")[-1], shown))
+        print("%s: %r, and the page says %r" % (name, line, shown))
     session.driver.save_screenshot(os.path.join(work, "refused-page.png"))
 
     # A file named "?" asks for the usage, which waits for a key to be read.
@@ -605,6 +615,16 @@ def test_focus_loss_releases_the_buttons(session, sample):
         raise Failure("the model still spins after the page lost the focus")
     session.button(MouseButton.RIGHT, 2, False)
     print("the focus lost with the right button held: the spin ends")
+
+
+def sample_session(driver, url, check, work):
+    """The page at 1280 x 900, its bundled sample running: the start of the
+    tests of its tools."""
+    driver.set_window_size(1280, 900)
+    driver.get(url)
+    session = Session(driver, check, work)
+    session.wait_running("sample.mdl")
+    return session
 
 
 def run_in_browser(site, outdir, prefix, body, report=None):

@@ -88,7 +88,7 @@ def open_in_place(session, name, data):
     """The file put in the page's own storage and opened as "Open…" opens a
     file the user picked: with its handle."""
     write_private_file(session, name, data,
-                       "await tervokPage.open(await handle.getFile(), handle);")
+                       "await page.open(await handle.getFile(), handle);")
     session.wait_running(name)
     # Another program's write comes later than the page's read, as it does
     # from a person at a desktop: never within the same millisecond.
@@ -225,7 +225,7 @@ def test_removed(session, replay, sample):
         const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));
         const gone = async () => { throw new DOMException("not found", "NotFoundError"); };
         const file = new File([bytes], arguments[0]);
-        tervokPage.open(file, {kind: "file", name: arguments[0], getFile: gone,
+        page.open(file, {kind: "file", name: arguments[0], getFile: gone,
           createWritable: gone, queryPermission: async () => "granted"});
         """, name, base64.b64encode(original).decode())
     session.wait_running(name)

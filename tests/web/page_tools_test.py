@@ -2,8 +2,8 @@
 (the file inputs, the choices, the buttons), each checked byte for byte
 against the native tervok-skin on the same input: exports of skins, imports
 of an RGB image with a drawn shape and of an exported image, the skin map at
-scales 1 and 3, the info panel of models the painter cannot show and of a
-file too short to be a model, a file far too large refused before it is
+scales 1 and 3, the info panel of models the painter cannot show, a file too
+short to be a model refused on opening, a file far too large refused before it is
 read, and paint of skin 2 on frame 5 with a stroke and S Y, whose saved file
 equals what tervok-skin paint --replay saves for the same inputs.
 
@@ -31,7 +31,7 @@ try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import Select
 
-    from browser_session_test import Failure, Session, run_in_browser, wait_for
+    from browser_session_test import Failure, Session, run_in_browser, sample_session, wait_for
     from png_rows import png_rows
     from shared_models import MODELS, shared_model as shared
 except ImportError:
@@ -266,6 +266,18 @@ def test_info(tools, sample):
         out.write(f.read()[:50])
     cases = [p for p in (shared("player.mdl"), shared("flame.mdl")) if p] + [short]
     for path in cases:
+        if path == short:
+            # Too short for the painter or the tools: refused on opening with
+            # the line Info would give, the panel keeping the model it had.
+            held = tools.js("return document.getElementById('tools').dataset.model")
+            shutil.copy(short, tools.native)
+            status, said, err = tools.tool("info", "short50.mdl")
+            tools.session.open_through_input(short)
+            tools.expect_outcome("the refusal of short50.mdl", err)
+            if tools.js("return document.getElementById('tools').dataset.model") != held:
+                raise Failure("the panel left %s for a file it refused" % held)
+            print("short50.mdl refused on opening: %r; the panel keeps %s" % (err.strip(), held))
+            continue
         name = tools.open(path)
         tools.click("Info")
         status, said, err = tools.tool("info", name)
@@ -358,6 +370,25 @@ def paint_on_page(tools, name, strokes):
     return page_model, name + ".script"
 
 
+def test_first_skin_on_another_frame(tools, make_fixture):
+    """Skin 1 on frame 5 is not the file's own view: the painter shows the
+    model on frame 5, through the copy tervok-skin paint makes."""
+    made = os.path.join(tools.work, "made")
+    os.makedirs(made, exist_ok=True)
+    subprocess.run([make_fixture, "framed", os.path.join(made, "framed.mdl")], check=True)
+    name = tools.open(os.path.join(made, "framed.mdl"))
+    tools.session.wait_running(name)
+    canvas = "return document.getElementById('screen').toDataURL('image/png')"
+    time.sleep(0.5)
+    plain = tools.js(canvas)
+    tools.choose("frame-choice", "5")
+    wait_for("the painter on frame 5", lambda: tools.js(canvas) != plain)
+    time.sleep(0.5)
+    tools.choose("frame-choice", "")
+    wait_for("the painter on the first frame again", lambda: tools.js(canvas) == plain)
+    print("skin 1 on frame 5: the painter shows frame 5, then the first frame again")
+
+
 def test_skin_group(tools, make_fixture):
     made = os.path.join(tools.work, "made")
     os.makedirs(made, exist_ok=True)
@@ -392,10 +423,7 @@ def main():
     site, skin_tool, check, sample, outdir, make_fixture = map(os.path.abspath, sys.argv[1:7])
 
     def body(driver, url, work, downloads):
-        driver.set_window_size(1280, 900)
-        driver.get(url)
-        session = Session(driver, check, work)
-        session.wait_running("sample.mdl")
+        session = sample_session(driver, url, check, work)
         tools = Tools(session, skin_tool, work, downloads)
         test_too_large(tools)
         test_exports(tools, sample)
@@ -404,6 +432,7 @@ def main():
         test_skin_maps(tools, sample)
         test_info(tools, sample)
         test_paint_skin_on_frame(tools, make_fixture)
+        test_first_skin_on_another_frame(tools, make_fixture)
         test_skin_group(tools, make_fixture)
 
     return run_in_browser(site, outdir, "tervok-tools-", body, report_page)
