@@ -13,10 +13,11 @@
 namespace tervok {
 namespace {
 
+constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 // Six letters or digits, from the clock and the process: another try meets
 // another name.
 std::string randomEnding(unsigned attempt) {
-    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     unsigned long mixed = (static_cast<unsigned long>(now.tv_nsec) * 2654435761u) ^
