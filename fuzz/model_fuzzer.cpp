@@ -169,8 +169,12 @@ int fuzzOne(Input input) {
     const bool started = startUp(2, argv, state, platform, {reuseWorkArea});
     if (!started) {
         // A refusal comes before the display is touched and says why, in one
-        // line after the memory's; a refused file is never said to be loaded.
-        const std::string& said = platform.consoleOutput;
+        // line after the memory's (and the line that sends a file the larger
+        // limits open to --large); a refused file is never said to be loaded.
+        std::string said = platform.consoleOutput;
+        if (said.ends_with(LargeOpensIt)) {
+            said.resize(said.size() - std::strlen(LargeOpensIt));
+        }
         const std::string memoryLine = "Main mem ok\n";
         require(platform.modeSwitches == 0 && platform.displayMode == TextMode);
         require(said.starts_with(memoryLine) && said.size() > memoryLine.size());
