@@ -1,5 +1,7 @@
 #include "app/interaction_loop.h"
 
+#include <cstring>
+
 #include "app/model_messages.h"
 #include "model/model_file.h"
 #include "screen/frame_buffers.h"
@@ -63,13 +65,60 @@ void noteSkinStep(ProgramState& state, Platform& platform, bool skinChanged) {
     platform.showUnsavedChanges(state.loop.unsavedChanges);
 }
 
+std::size_t wholeSkinBytes(const Model& model) {
+    return static_cast<std::size_t>(model.header.Skinwidth) *
+           static_cast<std::size_t>(model.header.Skinheight);
+}
+
+// A followed picture that changed and can be the skin is taken as a stroke
+// is: the skin as it was is kept first, whole, rows below the screen too, so
+// that U puts it back. A take that changes no pixel keeps the undo as it was,
+// so that saving the picture again unchanged loses no stroke's undo. Gives
+// whether the skin changed.
+bool takeFollowed(ProgramState& state, Platform& platform) {
+    Following& following = state.following;
+    if (following.picture == nullptr || !platform.followLookDue()) {
+        return false;
+    }
+    std::uint8_t* skin = state.model.skinPixels();
+    const FollowTake take = following.picture->look(skin);
+    if (take.look == FollowLook::Unchanged) {
+        return false;
+    }
+    platform.print(take.line);
+    if (take.look != FollowLook::Taken || take.changed == 0) {
+        return false;
+    }
+    const std::size_t bytes = wholeSkinBytes(state.model);
+    std::memcpy(following.before.get(), skin, bytes);
+    std::memcpy(skin, take.picture, bytes);
+    following.undoPutsBackTake = true;
+    noteSkinStep(state, platform, true);
+    return true;
+}
+
+// U after a take puts back the whole skin as it was before it; after a
+// stroke, the snapshot's rectangle.
+void undo(ProgramState& state, Platform& platform) {
+    Following& following = state.following;
+    if (following.undoPutsBackTake) {
+        const std::size_t bytes = wholeSkinBytes(state.model);
+        std::uint8_t* skin = state.model.skinPixels();
+        const bool changes = std::memcmp(skin, following.before.get(), bytes) != 0;
+        std::memcpy(skin, following.before.get(), bytes);
+        noteSkinStep(state, platform, changes);
+        return;
+    }
+    const bool changes = skinDiffersFromFrame(state.model, state.buffers.undoBuffer);
+    undoStroke(state.model, state.buffers);
+    noteSkinStep(state, platform, changes);
+}
+
 // The toggle keys: each acts once per press, until a release clears the latch.
 void toggleKeys(ProgramState& state, Platform& platform) {
     LoopState& loop = state.loop;
     if (loop.keyLatch != 1 && keyIs(platform, Scan::U)) {
-        const bool changes = skinDiffersFromFrame(state.model, state.buffers.undoBuffer);
-        undoStroke(state.model, state.buffers);
-        noteSkinStep(state, platform, changes);
+        undo(state, platform);
         loop.keyLatch = 1;
     }
     if (loop.keyLatch != 1 && keyIs(platform, Scan::F2)) {
@@ -124,7 +173,7 @@ void drawModel(ProgramState& state) {
 bool save(ProgramState& state, Platform& platform) {
     ModelMessage message;
     const SaveResult result = saveModelFile(state.model.image, state.disk,
-                                            paintableSpan(state.model), platform, message);
+                                            paintableSpan(state.savedSkin, state.model), platform, message);
     printMessage(platform, message);
     const bool saved = savedToDisk(result);
     const char* reason = result == SaveResult::ChangedOnDisk ? ChangedOnDiskReason
@@ -206,7 +255,10 @@ bool runPass(ProgramState& state, Platform& platform) {
     FrameBuffers& buffers = state.buffers;
     std::uint8_t* frame = buffers.backBuffer;
     const KeptState before = keptState(state);
-    bool modelTouched = false; // a commit, or a question that may have saved
+    // A take comes before the skin is shown, so that this pass shows it and a
+    // stroke held meanwhile commits over it. modelTouched: a take, a commit,
+    // or a question that may have saved.
+    bool modelTouched = takeFollowed(state, platform);
 
     clearFrame(buffers);
     pollMouse(state.mouse, platform);
@@ -217,6 +269,7 @@ bool runPass(ProgramState& state, Platform& platform) {
     if (paintStroke(state.paint, state.mouse, state.pipeline.line, buffers, state.model)) {
         // The snapshot holds the skin as it was before this stroke.
         noteSkinStep(state, platform, skinDiffersFromFrame(state.model, buffers.undoBuffer));
+        state.following.undoPutsBackTake = false;
         modelTouched = true;
     }
     drawSkinVertexDots(frame, state.model);

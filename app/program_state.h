@@ -6,6 +6,7 @@
 
 #include "app/saved_skin.h"
 #include "app/work_area.h"
+#include "machine/follow.h"
 #include "model/disk_change.h"
 #include "model/model.h"
 #include "screen/frame_buffers.h"
@@ -24,6 +25,13 @@ struct LoopState {
     friend bool operator==(const LoopState&, const LoopState&) = default;
 };
 
+// A picture followed with --follow: what its takes need.
+struct Following {
+    FollowedPicture* picture = nullptr;     // nothing followed where nullptr
+    std::unique_ptr<std::uint8_t[]> before; // the whole skin before the last take
+    bool undoPutsBackTake = false;          // the last change of the skin was a take
+};
+
 struct ProgramState {
     Model model;
     std::unique_ptr<WorkArea> workArea; // allocated once at start-up
@@ -33,7 +41,8 @@ struct ProgramState {
     PaintState paint;
     MouseState mouse;
     LoopState loop;
-    SavedSkin savedSkin; // the shown skin as last read or saved
+    SavedSkin savedSkin; // the skin as last read or saved
+    Following following;
     ModelOnDisk disk;    // the file as last read or saved, to see another program's writes
     bool largeOpensIt = false; // the model was refused, and --large would open it
 

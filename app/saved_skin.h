@@ -1,27 +1,33 @@
 #pragma once
-// The shown skin as the file on disk holds it, to tell whether the skin has
-// changes not yet saved. Only the rows the screen shows can ever be painted
-// (at most 200 rows, of at most 512 pixels under --large), so those are all
-// it keeps.
+// The skin as the file on disk holds it, to tell whether the skin has changes
+// not yet saved. It keeps the bytes the program can change: the rows the
+// screen shows (at most 200, their whole width even where the screen shows
+// the left 320 columns), which painting and undo alone reach, or the
+// whole skin where a followed picture may replace all of it.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
-#include "app/work_area.h"
 #include "model/disk_change.h"
 #include "model/model.h"
 
 namespace tervok {
 
 struct SavedSkin {
-    std::uint8_t pixels[ScreenHeight * LargeLimits.maxSkinWidth];
+    std::unique_ptr<std::uint8_t[]> pixels; // room taken at start-up
+    bool wholeSkin = false;                 // every row of the skin can change
 };
 
+// Room for the bytes the program can change, taken once at start-up. False
+// where the memory cannot be had.
+bool makeSavedSkinRoom(SavedSkin& saved, const Model& model, bool wholeSkin);
 // Taken at load and after each successful save.
 void rememberSavedSkin(SavedSkin& saved, const Model& model);
-// Whether the shown skin differs from what the file holds: asked only after a
-// commit or an undo, the only steps that change the skin.
+// Whether the skin differs from what the file holds: asked only after the
+// steps that change the skin (a commit, an undo, a take).
 bool differsFromSaved(const SavedSkin& saved, const Model& model);
-// The bytes of the file that painting and undo can change: the shown rows.
-PaintedSpan paintableSpan(const Model& model);
+// The bytes of the file that the program can change.
+PaintedSpan paintableSpan(const SavedSkin& saved, const Model& model);
 
 } // namespace tervok

@@ -30,12 +30,42 @@ bool prepareModel(ProgramState& state, Platform& platform) {
     state.largeOpensIt = message.largeOpensIt;
     // Room to see the file on disk as large as the store, and in the view's
     // tables for the model, taken now: nothing is taken inside the loop.
+    // A followed picture may change every row of the skin, not only those
+    // the screen shows.
     if (opened && (!makeRoomOnDisk(state.disk, state.model.image.capacity) ||
-                   !makeViewRoom(state.pipeline, state.model.header))) {
+                   !makeViewRoom(state.pipeline, state.model.header) ||
+                   !makeSavedSkinRoom(state.savedSkin, state.model,
+                                      state.following.picture != nullptr))) {
         platform.print("mem errror\n");
         return false;
     }
     return opened;
+}
+
+// The followed picture's follower readied for this model, with room for the
+// whole skin as it was before a take. Where it cannot follow, it says why and
+// the painter goes on without it.
+bool prepareFollowing(ProgramState& state, Platform& platform) {
+    Following& following = state.following;
+    if (following.picture == nullptr) {
+        return true;
+    }
+    const ModelHeader& header = state.model.header;
+    const std::size_t bytes = static_cast<std::size_t>(header.Skinwidth) *
+                              static_cast<std::size_t>(header.Skinheight);
+    following.before.reset(new (std::nothrow) std::uint8_t[bytes + 1]);
+    if (!following.before) {
+        platform.print("mem errror\n");
+        return false;
+    }
+    const ModelImage& image = state.model.image;
+    const char* line = "";
+    if (!following.picture->begin(image.bytes, static_cast<std::size_t>(image.modelFileSize),
+                                  nameToShow(image), line)) {
+        platform.print(line);
+        following.picture = nullptr;
+    }
+    return true;
 }
 
 // The one-time set-up that the first pass relies on.
@@ -103,7 +133,7 @@ bool startUp(int argc, const char* const* argv, ProgramState& state, Platform& p
     }
     platform.print("Main mem ok\n");
 
-    if (!prepareModel(state, platform)) {
+    if (!prepareModel(state, platform) || !prepareFollowing(state, platform)) {
         return false;
     }
     // Where no display can be had the platform has said why.

@@ -190,11 +190,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--server-pid", type=int, default=0,
                         help="the X server's process, whose CPU is reported alongside")
+    parser.add_argument("--follow", default="",
+                        help="a PNG the program follows (tervok --follow PNG)")
     args = parser.parse_args()
 
     display = Display()
     launched = time.monotonic()
-    child = subprocess.Popen([args.program, args.model], stdout=subprocess.DEVNULL)
+    follow = ["--follow", args.follow] if args.follow else []
+    child = subprocess.Popen([args.program, *follow, args.model], stdout=subprocess.DEVNULL)
     try:
         # The window, as soon as the X server has it mapped.
         window = 0

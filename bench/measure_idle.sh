@@ -7,6 +7,10 @@
 #
 #   bench/measure_idle.sh [path/to/tervok] [model.mdl] [seconds]
 #
+# With FOLLOW=1 the program follows the copy's skin exported as a PNG
+# (tervok --follow PNG, tervok-skin beside tervok exporting it), unchanged
+# during the run: the cost of its looks at the file.
+#
 # The model is copied first, so the original is never touched. A display :97
 # is started for the run unless one is already there (DISPLAY_NUMBER chooses
 # another number).
@@ -31,6 +35,11 @@ trap cleanup EXIT INT TERM
 
 cp "$model" "$scratch/"
 copy="$scratch/$(basename "$model")"
+follow=""
+if [ "${FOLLOW:-0}" = 1 ]; then
+    "$(dirname "$program")/tervok-skin" export "$copy" "$scratch/skin.png" >/dev/null
+    follow="$scratch/skin.png"
+fi
 
 export DISPLAY=":$number"
 if ! xdotool getmouselocation >/dev/null 2>&1; then
@@ -46,7 +55,8 @@ fi
 
 # The first start of a program pays for reading it and its libraries from
 # disk; the figure wanted is that of a program the system has seen before.
-python3 "$here/idle_probe.py" "$program" "$copy" --seconds 1 >/dev/null 2>&1 || true
+python3 "$here/idle_probe.py" "$program" "$copy" --seconds 1 ${follow:+--follow "$follow"} \
+    >/dev/null 2>&1 || true
 
 python3 "$here/idle_probe.py" "$program" "$copy" --seconds "$seconds" \
-    ${server:+--server-pid "$server"}
+    ${server:+--server-pid "$server"} ${follow:+--follow "$follow"}

@@ -36,6 +36,11 @@ public:
     // Mouse: the device's reading, once per pass.
     virtual MouseReading readMouse() = 0;
 
+    // Whether this pass looks at a followed picture's file: by default every
+    // pass; a platform whose passes run on may look less often (a window and
+    // the page twice a second).
+    virtual bool followLookDue() { return true; }
+
     // Called after a pass that changed nothing the passes keep: the next
     // pass, on the same input, would present the same frame and change
     // nothing either. A platform may sleep here until its input may differ

@@ -4,6 +4,9 @@ system time over wall time of every process of the browser (from
 
 - still: the browser on a page that does nothing, what any page costs;
 - idle: the page running the bundled sample, no input at all;
+- idle following: the same, the page following a PNG (an OPFS file handle,
+  as "Follow a PNG…" gives one) that does not change: its looks twice a
+  second;
 - spinning: the pointer right of the centre, the right button held;
 - canvas floor: a page of nothing but a canvas like the page's, shown as
   large, that puts a new 160×100 rectangle (about what the spinning model
@@ -144,6 +147,26 @@ def main():
 
         idle, passes_idle = measured()
 
+        # A PNG of 1 × 1 pixels, not taken (not the skin's size): the page
+        # then looks at the unchanged file twice a second.
+        png = bytes.fromhex("89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de"
+                            "0000000c49444154789c63f8cfc0000003010100c9fe92ef0000000049454e44ae"
+                            "426082")
+        followed = driver.execute_async_script("""
+            const [hex, done] = arguments;
+            const bytes = Uint8Array.from(hex.match(/../g), (h) => parseInt(h, 16));
+            if (!page.follow) return done("no follow");
+            navigator.storage.getDirectory().then(async (dir) => {
+              const handle = await dir.getFileHandle("probe.png", {create: true});
+              const writable = await handle.createWritable();
+              await writable.write(bytes);
+              await writable.close();
+              await page.follow(handle);
+              done("following");
+            }).catch((error) => done("failed: " + error));""", png.hex())
+        time.sleep(1)
+        idle_following, passes_following = measured() if followed == "following" else (0, 0)
+
         actions = ActionBuilder(driver)
         actions.pointer_action.move_to_location(*stage_point(driver, 240, 100))
         actions.pointer_action.pointer_down(MouseButton.RIGHT)
@@ -168,6 +191,9 @@ def main():
               "(%.1f pictures a second)" % (floor - still, pictures))
         print("CPU page idle:           %6.2f %% of one core, less the still page's "
               "(%.1f passes a second)" % (idle - still, passes_idle))
+        if followed == "following":
+            print("CPU page idle following: %6.2f %% of one core, less the still page's "
+                  "(%.1f passes a second)" % (idle_following - still, passes_following))
         print("CPU page spinning:       %6.2f %% of one core, less the still page's "
               "(%.1f passes a second)" % (spinning - still, passes_spinning))
     finally:

@@ -120,6 +120,25 @@ bool parseShot(LineParse& parse, const Tokens& tokens, bool passSeen, ScriptComm
     return true;
 }
 
+// The files a script changes between passes: a paint program's saves.
+bool parseFileChange(LineParse& parse, const Tokens& tokens, ScriptCommand& command) {
+    if (tokens[0] == "copy") {
+        if (tokens.size() != 3) {
+            return parse.fail("copy needs FROM TO");
+        }
+        command.kind = ScriptCommand::Kind::Copy;
+        command.from = std::string(tokens[1]);
+        command.file = std::string(tokens[2]);
+        return true;
+    }
+    if (tokens.size() != 2) {
+        return parse.fail("remove needs one file name");
+    }
+    command.kind = ScriptCommand::Kind::Remove;
+    command.file = std::string(tokens[1]);
+    return true;
+}
+
 bool parseCommand(LineParse& parse, const Tokens& tokens, bool passSeen, ScriptCommand& command) {
     const std::string_view name = tokens[0];
     if (name == "mouse") {
@@ -133,6 +152,9 @@ bool parseCommand(LineParse& parse, const Tokens& tokens, bool passSeen, ScriptC
     }
     if (name == "shot") {
         return parseShot(parse, tokens, passSeen, command);
+    }
+    if (name == "copy" || name == "remove") {
+        return parseFileChange(parse, tokens, command);
     }
     return parse.fail("unknown command '" + std::string(name) + "'");
 }

@@ -7,6 +7,9 @@
 //   key N         the keyboard sends byte N (decimal, or hexadecimal with 0x)
 //   pass [N]      N passes of the loop, 1 when N is left out
 //   shot FILE     the frame presented last, written to FILE
+//   copy FROM TO  TO replaced by a copy of FROM, as a paint program saves a
+//                 picture (a new file renamed over TO)
+//   remove FILE   FILE removed
 //
 // '#' begins a comment that runs to the end of the line; blank lines are
 // ignored. The whole text is read and checked before anything runs.
@@ -26,13 +29,14 @@ inline constexpr long MaxPassesPerLine = 1000000000;
 inline constexpr std::size_t MaxScriptLineCharacters = 4096;
 
 struct ScriptCommand {
-    enum class Kind { Mouse, Key, Pass, Shot };
+    enum class Kind { Mouse, Key, Pass, Shot, Copy, Remove };
     Kind kind = Kind::Pass;
     int line = 0;            // 1-based line number in the script
     MouseReading mouse = {}; // Mouse
     std::uint8_t key = 0;    // Key
     long passes = 0;         // Pass: 1..MaxPassesPerLine
-    std::string file;        // Shot
+    std::string file;        // Shot, Remove; Copy: TO
+    std::string from;        // Copy
 };
 
 struct ReplayScript {

@@ -1,6 +1,12 @@
 #include "platform/headless/script_driver.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "machine/scan_codes.h"
+#include "platform/system/file_bytes.h"
 
 namespace tervok {
 namespace {
@@ -8,6 +14,36 @@ namespace {
 // Before the program uploads its palette the display's colours are all black;
 // the program uploads it before its first pass, where shots begin.
 constexpr PaletteTable NoPalette = {};
+
+// Written beside TO and renamed over it, as paint programs save: a look in
+// between finds the old file or the new one, and the new one is another
+// file (another inode) whatever the clock's grain.
+bool copyFile(const ScriptCommand& command, std::string& reason) {
+    std::vector<std::uint8_t> bytes;
+    if (!readFileBytes(command.from.c_str(), std::size_t{1} << 30, bytes, reason)) {
+        reason = "cannot read " + command.from + ": " + reason;
+        return false;
+    }
+    const std::string part = command.file + ".part";
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    const bool written = out != nullptr &&
+                         std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out == nullptr || std::fclose(out) != 0 || !written ||
+        std::rename(part.c_str(), command.file.c_str()) != 0) {
+        reason = "cannot write " + command.file + ": " + std::strerror(errno);
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool removeFile(const ScriptCommand& command, std::string& reason) {
+    if (std::remove(command.file.c_str()) != 0) {
+        reason = "cannot remove " + command.file + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -37,7 +73,9 @@ void ScriptDriver::beginPass() {
             platform_.scanCode = command.key;
             break;
         case ScriptCommand::Kind::Shot:
-            if (!takeShot(command)) {
+        case ScriptCommand::Kind::Copy:
+        case ScriptCommand::Kind::Remove:
+            if (!changeFile(command)) {
                 platform_.mouse = resting;
                 return;
             }
@@ -68,7 +106,9 @@ void ScriptDriver::awaitAnswer() {
             platform_.scanCode = command.key;
             return;
         case ScriptCommand::Kind::Shot:
-            if (!takeShot(command)) {
+        case ScriptCommand::Kind::Copy:
+        case ScriptCommand::Kind::Remove:
+            if (!changeFile(command)) {
                 return;
             }
             break;
@@ -78,6 +118,19 @@ void ScriptDriver::awaitAnswer() {
         }
     }
     endRun();
+}
+
+bool ScriptDriver::changeFile(const ScriptCommand& command) {
+    if (command.kind == ScriptCommand::Kind::Shot) {
+        return takeShot(command);
+    }
+    std::string reason;
+    if (command.kind == ScriptCommand::Kind::Copy ? copyFile(command, reason)
+                                                   : removeFile(command, reason)) {
+        return true;
+    }
+    fail(command.line, reason);
+    return false;
 }
 
 bool ScriptDriver::takeShot(const ScriptCommand& command) {

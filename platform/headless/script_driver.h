@@ -42,6 +42,7 @@ class ScriptDriver final : public HeadlessDriver {
     void inputAwaited() override { awaitAnswer(); }
     void beginPass();
     void awaitAnswer();
+    bool changeFile(const ScriptCommand& command); // a shot, a copy or a removal
     bool takeShot(const ScriptCommand& command);
     void fail(int line, std::string message);
     void endRun();

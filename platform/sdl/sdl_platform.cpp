@@ -26,6 +26,10 @@ constexpr int defaultWindowHeight(PixelShape shape) {
 // of a few milliseconds between looks.
 constexpr int InputWaitMilliseconds = 10;
 constexpr int InputLookMilliseconds = 2;
+// A followed picture's file is looked at two and a half times a second: a
+// save in the paint program shows on the model within 0.4 s, for one look at
+// the file's times and size in every 28 passes.
+constexpr std::chrono::milliseconds FollowLookInterval{400};
 
 // The window's own image, which we fill scaled and the window system shows.
 // SDL would rather hand it over through OpenGL where it can; where there is
@@ -322,6 +326,15 @@ void SdlPlatform::waitForInput() {
 
 bool SdlPlatform::quitRequested() {
     return takeCloseRequest(closeRequests_);
+}
+
+bool SdlPlatform::followLookDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFollowLook_ < FollowLookInterval) {
+        return false;
+    }
+    lastFollowLook_ = now;
+    return true;
 }
 
 // ---- Mouse

@@ -4,6 +4,7 @@
 // keyboard as scan code set 1 bytes, the mouse mapped back to frame pixels,
 // and the pace of 70 passes a second.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -66,6 +67,7 @@ class SdlPlatform final : public Platform {
     int endSignal() const { return EndSignals::received(); }
 
     MouseReading readMouse() override;
+    bool followLookDue() override;
 
     // After a refusal: its lines in a message box too, where nobody reads
     // the console (refusalNeedsBox). It waits until the box is closed.
@@ -96,6 +98,9 @@ class SdlPlatform final : public Platform {
     KeyQueue keys_;
     bool keyboardInstalled_ = false;
     FullscreenKey fullscreenKey_;
+
+    // The last look at a followed picture's file.
+    std::chrono::steady_clock::time_point lastFollowLook_{};
 
     MouseLatch buttons_;
     bool pointerSeen_ = false;

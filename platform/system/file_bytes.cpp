@@ -86,3 +86,24 @@ bool readFileBytes(const char* name, std::size_t limit, std::vector<std::uint8_t
 }
 
 } // namespace tervok
+
+namespace tervok {
+
+FileStamp fileStamp(const char* name) {
+    struct stat info = {};
+    FileStamp stamp;
+    if (::stat(name, &info) != 0) {
+        return stamp;
+    }
+    stamp.found = true;
+    stamp.size = static_cast<std::uintmax_t>(info.st_size);
+    stamp.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    stamp.changedSeconds = static_cast<std::int64_t>(info.st_ctim.tv_sec);
+    stamp.changedNanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+    stamp.device = static_cast<std::uintmax_t>(info.st_dev);
+    stamp.inode = static_cast<std::uintmax_t>(info.st_ino);
+    return stamp;
+}
+
+} // namespace tervok

@@ -17,6 +17,19 @@ namespace tervok {
 bool readFileBytes(const char* name, std::size_t limit, std::vector<std::uint8_t>& bytes,
                    std::string& reason);
 
+// What tells one state of a file from the next where its contents are not
+// read: its size, modification and change times and inode. A file that
+// cannot be looked at (gone, say) has the stamp of none.
+struct FileStamp {
+    bool found = false;
+    std::uintmax_t size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0, changedNanoseconds = 0;
+    std::uintmax_t device = 0, inode = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp fileStamp(const char* name);
+
 // The reason a file of `size` bytes is not read under `limit`, or "" where it is.
 std::string tooLongReason(std::uintmax_t size, std::size_t limit);
 

@@ -48,6 +48,8 @@ export const page = {};
   let passes = 0;         // frames presented
   let passesBeforeRun = 0; // of them, by the runs before this one
   const known = new WeakMap(); // a file's handle -> its stamp as last read or written
+  // The picture chosen with "Follow a PNG…": {handle, name, stamp, bytes, version}.
+  let followed = null;
 
   // ---- Keys: each key by its place on the keyboard, as its USB HID usage,
   // and by the character it shows; the program decides which key of its own
@@ -304,18 +306,21 @@ export const page = {};
       fileInput.click();
       return;
     }
-    let handles;
+    const handle = await pickFile("MDL models", {"application/octet-stream": [".mdl"]});
+    if (handle) await openSaying(handle.name, async () => open(await handle.getFile(), handle));
+  }
+
+  // One file from the browser's picker, as a handle; null where the user
+  // cancelled or the browser could not offer one (which it says).
+  async function pickFile(description, accept) {
     try {
-      handles = await window.showOpenFilePicker({
-        types: [{description: "MDL models", accept: {"application/octet-stream": [".mdl"]}}],
-      });
+      return (await window.showOpenFilePicker({types: [{description, accept}]}))[0];
     } catch (error) {
       if (error.name !== "AbortError") { // AbortError: the user cancelled
         print("The browser could not offer a file to open: " + error.message + "\n");
       }
-      return;
+      return null;
     }
-    await openSaying(handles[0].name, async () => open(await handles[0].getFile(), handles[0]));
   }
 
   // An opening that failed in the browser (the file unreadable, gone since
@@ -430,6 +435,46 @@ export const page = {};
     }
   }
 
+  // ---- The followed picture: a file handle from the browser's picker,
+  // looked at twice a second while the page is shown; each change the page
+  // sees (its time or size, or the file gone or back) is a new version, and
+  // an event wakes the program, whose next pass takes the picture as the
+  // window takes a followed file. The rule for taking it is the program's.
+  const followButton = document.getElementById("follow");
+  async function chooseFollowed() {
+    const handle = await pickFile("PNG images", {"image/png": [".png"]});
+    if (handle) follow(handle);
+  }
+
+  function follow(handle) {
+    followed = {handle, name: handle.name, stamp: null, bytes: null, version: 0};
+    followButton.textContent = "Following " + handle.name;
+    return lookAtFollowed();
+  }
+
+  let looking = false;
+  async function lookAtFollowed() {
+    if (!followed || looking || document.hidden) return;
+    looking = true;
+    const watched = followed;
+    try {
+      let stamp = "gone", bytes = null;
+      try {
+        const file = await watched.handle.getFile();
+        stamp = file.lastModified + " " + file.size;
+        if (stamp !== watched.stamp) bytes = new Uint8Array(await file.arrayBuffer());
+      } catch (error) {
+        // Gone, or not to be read now: told as gone.
+      }
+      if (stamp !== watched.stamp && watched === followed) {
+        Object.assign(watched, {stamp, bytes, version: watched.version + 1});
+        if (running && Kind) queue([Kind.Followed, 0, 0, 0]);
+      }
+    } finally {
+      looking = false;
+    }
+  }
+
   // ---- What the program calls (platform/web/page_calls.cpp).
   const api = {
     // A run begins: its title, and how it numbers the events the page queues.
@@ -488,6 +533,8 @@ export const page = {};
     showSaveOutcome(saved, reason, note) {
       notify("outcome", {saved, reason, note});
     },
+    followedVersion: () => (followed ? followed.version : 0),
+    followedPicture: () => ({name: followed ? followed.name : "", bytes: followed && followed.bytes}),
     // Most passes find no event: they make nothing new.
     takeEvents(heap32, at, capacity) {
       const count = Math.min(capacity, events.length);
@@ -512,6 +559,15 @@ export const page = {};
   openLarge.addEventListener("click", reopenLarge);
   fileInput.addEventListener("change", onFileChosen);
   document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
+  if (window.showOpenFilePicker) {
+    followButton.addEventListener("click", chooseFollowed);
+    setInterval(lookAtFollowed, 500);
+  } else {
+    followButton.textContent = "This browser cannot follow a file";
+    followButton.title = "Following a PNG needs a browser whose file picker gives the page the " +
+      "file itself (File System Access), as Chromium's does";
+    followButton.disabled = true;
+  }
   // A button clicked with the pointer gives the focus back to the picture, as
   // the keys are the painter's; one pressed from the keyboard keeps it.
   document.querySelectorAll("button").forEach((b) => b.addEventListener("click",
@@ -580,6 +636,8 @@ export const page = {};
     // (Their getters kept as getters: each look reads the count now.)
     Object.defineProperties(testHooks, Object.getOwnPropertyDescriptors({
       start,
+      // A handle as the picker gives one, followed as "Follow a PNG…" follows it.
+      follow,
       open,
       isRunning: () => running,
       get framesPresented() {

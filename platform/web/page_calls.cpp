@@ -7,7 +7,7 @@
 
 EM_JS(void, tervok_page_begin_run,
       (const char* title, int keyDown, int keyUp, int pointerMove, int buttonDown, int buttonUp,
-       int stageSize, int close, int repeat, int altHeld, int squarePixels),
+       int stageSize, int close, int followed, int repeat, int altHeld, int squarePixels),
       {
           Module.tervokPage.beginRun(UTF8ToString(title), {
               KeyDown : keyDown,
@@ -17,6 +17,7 @@ EM_JS(void, tervok_page_begin_run,
               ButtonUp : buttonUp,
               StageSize : stageSize,
               Close : close,
+              Followed : followed,
               Repeat : repeat,
               AltHeld : altHeld,
               SquarePixels : squarePixels
@@ -102,12 +103,40 @@ EM_JS(void, tervok_page_show_save_outcome, (int saved, const char* reason, const
 EM_JS(int, tervok_page_take_events, (std::int32_t* records, int capacity),
       { return Module.tervokPage.takeEvents(HEAP32, records >> 2, capacity); });
 
+EM_JS(int, tervok_page_followed_version, (), { return Module.tervokPage.followedVersion(); });
+
+EM_JS(int, tervok_page_followed_picture,
+      (std::uint8_t* dest, std::size_t capacity, std::size_t* size, char* name,
+       std::size_t nameBytes),
+      {
+          const picture = Module.tervokPage.followedPicture();
+          stringToUTF8(picture.name, name, nameBytes);
+          if (!picture.bytes) {
+              return 1;
+          }
+          HEAPU32[size >> 2] = picture.bytes.length;
+          if (picture.bytes.length > capacity) {
+              return 2;
+          }
+          HEAPU8.set(picture.bytes, dest);
+          return 0;
+      });
+
 namespace tervok::page {
+
+int followedVersion() {
+    return tervok_page_followed_version();
+}
+
+int followedPicture(std::uint8_t* dest, std::size_t capacity, std::size_t* size, char* name,
+                    std::size_t nameBytes) {
+    return tervok_page_followed_picture(dest, capacity, size, name, nameBytes);
+}
 
 void beginRun(const char* title) {
     tervok_page_begin_run(title, Event::KeyDown, Event::KeyUp, Event::PointerMove,
                           Event::ButtonDown, Event::ButtonUp, Event::StageSize, Event::Close,
-                          Event::Repeat, Event::AltHeld, Event::SquarePixels);
+                          Event::Followed, Event::Repeat, Event::AltHeld, Event::SquarePixels);
 }
 
 void setTitle(const char* title) {

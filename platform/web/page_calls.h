@@ -22,6 +22,7 @@ inline constexpr std::int32_t ButtonDown = 4;  // button bit, x, y
 inline constexpr std::int32_t ButtonUp = 5;    // button bit, x, y
 inline constexpr std::int32_t StageSize = 6;   // width, height, shape of the pixels
 inline constexpr std::int32_t Close = 7;       // another file was given: close this run
+inline constexpr std::int32_t Followed = 8;    // the followed picture changed: look at it
 // A key's flags.
 inline constexpr std::int32_t Repeat = 1; // the key's automatic repeat
 inline constexpr std::int32_t AltHeld = 2;
@@ -78,6 +79,15 @@ void showUnsaved(bool unsaved);
 // title is hidden in fullscreen. The note, the console's second line on
 // it, is the page's alone: the title never shows it.
 void showSaveOutcome(bool saved, const char* reason, const char* note);
+
+// The picture the user chose to follow ("Follow a PNG…"): a number that
+// grows at each change the page sees (0 while nothing is followed), and the
+// picture as last seen: 0 copied into dest with its name (escaped, at most
+// nameBytes with its zero), 1 gone, 2 longer than capacity (nothing copied;
+// size then holds its length).
+int followedVersion();
+int followedPicture(std::uint8_t* dest, std::size_t capacity, std::size_t* size, char* name,
+                    std::size_t nameBytes);
 
 // Moves up to `capacity` queued events into records; gives how many.
 int takeEvents(std::int32_t* records, int capacity);

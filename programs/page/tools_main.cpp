@@ -65,7 +65,7 @@ int saidAsValue(const SkinToolOutput& output, const std::string& fields, int sta
 
 // The painter runs on the page beside this program, never inside it: paint
 // comes here in its two halves, tervok_paint_copy and tervok_paint_back.
-int paintElsewhere(const char*, const char*, const char*, const char*, bool) {
+int paintElsewhere(const char*, const char*, const char*, const char*, bool, const PaintFollow&) {
     std::fputs("paint runs on the page's canvas\n", stderr);
     return SkinToolFailure;
 }

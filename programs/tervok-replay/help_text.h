@@ -4,13 +4,15 @@
 namespace tervok {
 
 inline constexpr char ReplayHelpText[] =
-    "Usage: tervok-replay [--large] MODEL SCRIPT\n"
+    "Usage: tervok-replay [--large] [--follow PNG [--no-fullbright]] MODEL SCRIPT\n"
     "       tervok-replay --help | --version\n"
     "\n"
     "Runs tervok on MODEL without a window, the pointer and keys coming from\n"
     "SCRIPT, and writes the frames the script asks for as pictures. tervok's\n"
     "messages go to standard output, the script's errors to standard error.\n"
     "A script that saves (S, then Y) writes MODEL: run such scripts on a copy.\n"
+    "--follow PNG takes the picture PNG into the skin as tervok --follow does,\n"
+    "looking at it before every pass.\n"
     "--large opens MODEL as tervok --large does.\n"
     "\n"
     "SCRIPT, one command a line ('#' starts a comment, blank lines are ignored):\n"
@@ -25,6 +27,8 @@ inline constexpr char ReplayHelpText[] =
     "                presented frame\n"
     "  shot FILE     the frame presented last: FILE.png as an indexed PNG, any\n"
     "                other name as its 64,000 raw bytes\n"
+    "  copy FROM TO  TO replaced by a copy of FROM, as a paint program saves\n"
+    "  remove FILE   FILE removed\n"
     "The end of the script ends the run as Escape does.\n"
     "\n"
     "Exit status: tervok's (0 at the end of the script), 255 for a refused\n"

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "tools/command_line/skin_tool_hint.h"
 #include "tools/replay/replay_run.h"
+#include "tools/skin/skin_follow.h"
 #ifdef TERVOK_SKIN_HAS_WINDOW
 #include "platform/sdl/sdl_platform.h"
 #endif
@@ -15,10 +16,15 @@ namespace tervok {
 namespace {
 
 #ifdef TERVOK_SKIN_HAS_WINDOW
-int runInWindow(const char* modelFile, const char* modelName, bool large) {
+int runInWindow(const char* modelFile, const char* modelName, bool large,
+                const PaintFollow& follow) {
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = modelName;
     state->model.image.skinsElsewhere = SkinToolHint;
+    FileFollower follower(follow.png != nullptr ? follow.png : "", follow.noFullbright);
+    if (follow.png != nullptr) {
+        state->following.picture = &follower;
+    }
     SdlPlatform platform(modelName);
     const ModelCommandLine line = modelCommandLine(modelFile, large);
     const int status = runProgram(line.argc, line.argv, *state, platform);
@@ -26,7 +32,7 @@ int runInWindow(const char* modelFile, const char* modelName, bool large) {
     return exitStatusAfter(platform.endSignal(), status);
 }
 #else
-int runInWindow(const char*, const char*, bool) {
+int runInWindow(const char*, const char*, bool, const PaintFollow&) {
     std::fputs("This tervok-skin was built without a window: paint needs --replay SCRIPT\n",
                stderr);
     return FailureStatus;
@@ -36,11 +42,12 @@ int runInWindow(const char*, const char*, bool) {
 } // namespace
 
 int runTervokForPaint(const char* modelFile, const char* modelName, const char* replayScript,
-                      const char* modelPath, bool large) {
+                      const char* modelPath, bool large, const PaintFollow& follow) {
     if (replayScript != nullptr) {
-        return replayProgram(modelFile, replayScript, modelName, modelPath, large);
+        return replayProgram(modelFile, replayScript, modelName, modelPath, large, follow.png,
+                             follow.noFullbright);
     }
-    return runInWindow(modelFile, modelName, large);
+    return runInWindow(modelFile, modelName, large, follow);
 }
 
 } // namespace tervok

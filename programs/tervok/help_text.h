@@ -5,7 +5,8 @@
 namespace tervok {
 
 inline constexpr char TervokHelpText[] =
-    "Usage: tervok [--large] [--square-pixels] MODEL\n"
+    "Usage: tervok [--large] [--square-pixels] [--follow PNG [--no-fullbright]]\n"
+    "              MODEL\n"
     "       tervok --help | --version\n"
     "\n"
     "Shows the MDL model file MODEL: its first skin and the model, textured or\n"
@@ -21,6 +22,10 @@ inline constexpr char TervokHelpText[] =
     "                  that is a group (its first picture shown)\n"
     "  -h, --help      print this help\n"
     "  --version       print the program's name and version\n"
+    "  --follow PNG    take the picture PNG into the skin at the start and each\n"
+    "                  time it changes on disk (a paint program saved it), as\n"
+    "                  tervok-skin import takes it; U puts the skin back\n"
+    "  --no-fullbright with --follow, as tervok-skin import has it\n"
     "  --square-pixels show each pixel square, the window the picture's 16:10;\n"
     "                  without it, 4:3 as the original's screen showed it\n"
     "\n"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/program_state.h"
@@ -9,6 +10,8 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/system/write_signals.h"
 #include "programs/tervok/help_text.h"
+#include "tools/skin/skin_follow.h"
+#include "tools/command_line/follow_option.h"
 #include "tools/command_line/program_request.h"
 #include "tools/command_line/skin_tool_hint.h"
 
@@ -45,12 +48,23 @@ int main(int argc, char** argv) {
         std::fputs(requestAnswer(request, "tervok", TervokHelpText).c_str(), stdout);
         return 0;
     }
+    FollowOption follow;
+    if (std::string error; !takeFollowOption(argc, argv, follow, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return FailureStatus;
+    }
+    const int count = static_cast<int>(follow.rest.size()) - 1;
+    const char* const* arguments = follow.rest.data();
     // Static, like the stores it holds: the model image alone is 400 KB.
     static ProgramState state;
     state.model.image.skinsElsewhere = SkinToolHint;
-    const RunArguments arguments = takeRunArguments(argc, argv);
-    SdlPlatform platform(arguments.count > 0 ? arguments.rest[0] : "", shape);
-    const int status = runProgram(argc, argv, state, platform);
+    FileFollower follower(follow.png != nullptr ? follow.png : "", follow.noFullbright);
+    if (follow.png != nullptr) {
+        state.following.picture = &follower;
+    }
+    const RunArguments run = takeRunArguments(count, arguments);
+    SdlPlatform platform(run.count > 0 ? run.rest[0] : "", shape);
+    const int status = runProgram(count, arguments, state, platform);
     if (status == FailureStatus && platform.endSignal() == 0) {
         platform.showRefusal();
     }

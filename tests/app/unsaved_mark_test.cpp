@@ -2,6 +2,7 @@
 // while the shown skin differs from the bytes the file on disk holds, whatever
 // strokes, picks, undos and saves led there.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,13 +28,50 @@ enum class Step {
     HiddenRows,  // a line below the frame's last row, over a tall skin's hidden rows
     Undo,        // U pressed and released
     Save,        // S answered with Y
+    Take,        // the followed picture changed: its top row recoloured
+    HiddenTake,  // the followed picture changed below the frame's rows only
+};
+
+// A followed picture whose changes the test makes: each take is the skin as
+// it is with some rows in another colour.
+class ChangingPicture final : public FollowedPicture {
+  public:
+    bool begin(const std::uint8_t*, std::size_t, const char*, const char*&) override {
+        return true;
+    }
+    FollowTake look(const std::uint8_t* skin) override {
+        if (next_.empty()) {
+            return {};
+        }
+        picture_.swap(next_);
+        next_.clear();
+        long changed = 0;
+        for (std::size_t i = 0; i < picture_.size(); ++i) {
+            changed += picture_[i] != skin[i] ? 1 : 0;
+        }
+        return {FollowLook::Taken, picture_.data(), changed, "Took it\n"};
+    }
+    void change(const Model& model, int firstRow, int rows) {
+        const int width = model.header.Skinwidth;
+        next_.assign(model.skinPixels(),
+                     model.skinPixels() + static_cast<std::size_t>(width) * model.header.Skinheight);
+        for (int i = firstRow * width; i < (firstRow + rows) * width; ++i) {
+            next_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(next_[i] ^ 0x55);
+        }
+    }
+
+  private:
+    std::vector<std::uint8_t> picture_, next_;
 };
 
 // The program on the headless platform, on a fixture model on disk.
 class Session {
   public:
-    Session(const TempDir& dir, const MdlDescription& description) {
+    Session(const TempDir& dir, const MdlDescription& description, bool following = false) {
         path_ = testing::writeFixture(dir, "mark.mdl", buildMdl(description));
+        if (following) {
+            state_->following.picture = &picture_;
+        }
         const char* argv[] = {"tervok", path_.c_str()};
         started_ = startUp(2, argv, *state_, *platform_);
         platform_->onWait = [](TestPlatform& p) { p.scanCode = Scan::Y; };
@@ -59,6 +97,12 @@ class Session {
         case Step::Save:
             key(Scan::S);
             return key(Scan::S | 0x80);
+        case Step::Take:
+            picture_.change(state_->model, 0, 1);
+            return pointer(300, 150, 0);
+        case Step::HiddenTake:
+            picture_.change(state_->model, 200, 3);
+            return pointer(300, 150, 0);
         }
     }
 
@@ -93,6 +137,7 @@ class Session {
     std::string path_;
     std::unique_ptr<ProgramState> state_ = std::make_unique<ProgramState>();
     std::unique_ptr<TestPlatform> platform_ = std::make_unique<TestPlatform>();
+    ChangingPicture picture_;
     bool started_ = false;
 };
 
@@ -129,11 +174,24 @@ TEST(UnsavedMark, IsOnExactlyWhileTheSkinDiffersFromTheFile) {
          {true, false, true}},
         {"a stroke on a tall skin's shown rows", 320, 256, {Step::Stroke}, {true}},
         {"a stroke over a tall skin's hidden rows", 320, 256, {Step::HiddenRows}, {false}},
+        {"a take", 16, 8, {Step::Take}, {true}},
+        {"a take then U", 16, 8, {Step::Take, Step::Undo}, {true, false}},
+        {"a take below a tall skin's shown rows, U", 320, 256, {Step::HiddenTake, Step::Undo},
+         {true, false}},
+        {"a take below the shown rows, a save, U", 320, 256,
+         {Step::HiddenTake, Step::Save, Step::Undo}, {true, false, true}},
+        {"a stroke, a take, U: the stroke stays", 16, 8, {Step::Stroke, Step::Take, Step::Undo},
+         {true, true, true}},
+        {"a take, a stroke, U: the take stays", 320, 256,
+         {Step::HiddenTake, Step::Stroke, Step::Undo}, {true, true, true}},
     };
     for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        Session session(dir, simpleModel(c.skinWidth, c.skinHeight));
+        const bool following = std::any_of(c.steps.begin(), c.steps.end(), [](Step step) {
+            return step == Step::Take || step == Step::HiddenTake;
+        });
+        Session session(dir, simpleModel(c.skinWidth, c.skinHeight), following);
         ASSERT_TRUE(session.started());
         ASSERT_EQ(c.steps.size(), c.markAfterEach.size());
         for (std::size_t i = 0; i < c.steps.size(); ++i) {

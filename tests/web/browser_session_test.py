@@ -619,6 +619,76 @@ def test_focus_loss_releases_the_buttons(session, sample):
     print("the focus lost with the right button held: the spin ends")
 
 
+def canvas_rows(session, width, height):
+    """The canvas's top-left width × height pixels as rows of RGB bytes."""
+    data = session.js("""
+        const [w, h] = arguments;
+        const pixels = document.getElementById('screen').getContext('2d')
+          .getImageData(0, 0, w, h).data;
+        return Array.from(pixels);""", width, height)
+    return [bytearray(v for i, v in enumerate(data[y * width * 4:(y + 1) * width * 4])
+                      if i % 4 != 3) for y in range(height)]
+
+
+def test_followed_picture(session, replay, sample):
+    """A PNG followed with "Follow a PNG…" (a handle as the picker gives one)
+    and then changed on disk by another handle, as a paint program saves it:
+    the picture shows the change on the skin, as tervok-replay --follow shows
+    the same PNG; U puts the skin back."""
+    from page_tools_test import indexed_to_rgb, rgb_png
+    work = session.work
+    tool = os.path.join(os.path.dirname(replay), "tervok-skin")
+    shutil.copy(sample, os.path.join(work, "follow.mdl"))
+    status, out = run([tool, "export", "follow.mdl", "followed-skin.png"], work)
+    if status != 0:
+        raise Failure("tervok-skin export failed: " + out)
+    with open(os.path.join(work, "followed-skin.png"), "rb") as f:
+        exported = f.read()
+    width, height, rows = indexed_to_rgb(exported)
+    red = [bytearray(b"\xff\x00\x00" * width) if y < 10 else row for y, row in enumerate(rows)]
+    changed = rgb_png(width, height, red)
+    with open(os.path.join(work, "followed-red.png"), "wb") as f:
+        f.write(changed)
+
+    # The skin view as tervok-replay shows it, skin-vertex dots and all, with
+    # and without following the changed PNG; the pointer rests off the skin.
+    with open(os.path.join(work, "followed.script"), "w") as f:
+        f.write("mouse 300 150 0\npass\nshot followed-replay.png\n")
+
+    def replay_skin_view(*follow):
+        status, said = run([replay, *follow, "follow.mdl", "followed.script"], work)
+        if status != 0:
+            raise Failure("tervok-replay %s said: %s" % (" ".join(follow), said))
+        with open(os.path.join(work, "followed-replay.png"), "rb") as f:
+            _, _, shown = indexed_to_rgb(f.read())
+        return said, [row[:3 * width] for row in shown[:height]]
+
+    _, unchanged_view = replay_skin_view()
+    said, changed_view = replay_skin_view("--follow", "followed-red.png")
+    took = [line for line in said.splitlines() if line.startswith("Took")]
+    if len(took) != 1 or changed_view == unchanged_view:
+        raise Failure("tervok-replay --follow said: " + said)
+    expected = took[0].replace("followed-red.png", "followed.png") + "\n"
+
+    session.drop(os.path.join(work, "follow.mdl"))
+    session.wait_running("follow.mdl")
+    session.move(300, 150)
+    write_private_file(session, "followed.png", exported, "await page.follow(handle);")
+    took_nothing = "Took followed.png: 0 of %d pixels changed\n" % (width * height)
+    wait_for("the first take", lambda: took_nothing in session.console_text())
+    wait_for("the skin view", lambda: canvas_rows(session, width, height) == unchanged_view)
+
+    # The paint program saves, through a handle of its own.
+    write_private_file(session, "followed.png", changed)
+    wait_for("the take of the change", lambda: expected in session.console_text())
+    wait_for("the change on the picture",
+             lambda: canvas_rows(session, width, height) == changed_view)
+    session.moment("followed")
+    session.tap("u", 22)
+    wait_for("U to put the skin back",
+             lambda: canvas_rows(session, width, height) == unchanged_view)
+    print("a followed PNG changed on disk: %s on the picture as the replay shows it; U puts "
+          "the skin back" % expected.strip())
 def sample_session(driver, url, check, work):
     """The page at 1280 x 900, its bundled sample running: the start of the
     tests of its tools."""
@@ -686,6 +756,7 @@ def main():
         test_large_model(session, replay)
         test_invisible_characters_in_the_name(session, sample)
         test_focus_loss_releases_the_buttons(session, sample)
+        test_followed_picture(session, replay, sample)
 
     return run_in_browser(site, outdir, "tervok-web-", body)
 

@@ -13,6 +13,7 @@
 #include "platform/system/output_file.h"
 #include "tools/command_line/skin_tool_hint.h"
 #include "tools/replay/shot_file.h"
+#include "tools/skin/skin_follow.h"
 
 namespace tervok {
 namespace {
@@ -30,7 +31,8 @@ void reportScriptError(const char* script, const ScriptError& error) {
 } // namespace
 
 int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName,
-                  const char* otherModel, bool large) {
+                  const char* otherModel, bool large, const char* followPng,
+                  bool noFullbright) {
     std::string text, refusal;
     if (!readScriptFile(scriptPath, text, refusal)) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -47,6 +49,11 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
     auto state = std::make_unique<ProgramState>();
     state->model.image.shownName = shownName;
     state->model.image.skinsElsewhere = SkinToolHint;
+    std::unique_ptr<FileFollower> follower;
+    if (followPng != nullptr) {
+        follower = std::make_unique<FileFollower>(followPng, noFullbright);
+        state->following.picture = follower.get();
+    }
     ScriptDriver driver(script, *platform,
                         [modelFile, otherModel](const std::string& file, const std::uint8_t* frame,
                                                 const PaletteTable& palette, std::string& reason) {

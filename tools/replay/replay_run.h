@@ -11,7 +11,10 @@ namespace tervok {
 // the model shownName where one is given, else modelFile. A shot never
 // writes over modelFile, nor over otherModel where one is given (the model
 // that modelFile is a copy of). With `large`, tervok runs as with --large.
+// With followPng the run follows that picture (--follow), looking at it
+// before every pass.
 int replayProgram(const char* modelFile, const char* scriptPath, const char* shownName = nullptr,
-                  const char* otherModel = nullptr, bool large = false);
+                  const char* otherModel = nullptr, bool large = false,
+                  const char* followPng = nullptr, bool noFullbright = false);
 
 } // namespace tervok

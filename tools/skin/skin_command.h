@@ -22,14 +22,22 @@ struct SkinToolOutput {
     bool copyKept = false;      // paint: the painted model went nowhere; tervok's copy stays
 };
 
+// paint --follow PNG: the picture tervok follows while it paints, taken as
+// import takes it (noFullbright as import's --no-fullbright).
+struct PaintFollow {
+    const char* png = nullptr; // nothing followed where nullptr
+    bool noFullbright = false;
+};
+
 // Runs tervok on a model file for `paint` and gives its exit status: in a
 // window, or, with a script, headless as tervok-replay runs it. `modelName`
 // is the model the copy stands for, named so in the title and the messages;
 // `modelPath` is that model's file, which a script's shots may not write
-// over any more than the copy. With `large`, tervok runs as with --large.
+// over any more than the copy. With `large`, tervok runs as with --large;
+// it follows follow.png where that is given.
 using TervokRunner =
     std::function<int(const char* modelFile, const char* modelName, const char* replayScript,
-                      const char* modelPath, bool large)>;
+                      const char* modelPath, bool large, const PaintFollow& follow)>;
 
 struct SkinCommand {
     std::string verb;
@@ -38,7 +46,8 @@ struct SkinCommand {
     std::string modelShown;        // the names as messages show them
     std::string pngShown;
     SkinAddress address;
-    bool noFullbright = false;    // import
+    bool noFullbright = false;    // import; paint with --follow
+    const char* follow = nullptr; // paint: the PNG it follows
     int scale = 1;                // mesh
     long long frame = 0;          // paint: 0 keeps the first frame
     const char* replay = nullptr; // paint: a script instead of a person

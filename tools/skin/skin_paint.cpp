@@ -192,6 +192,11 @@ int putPaintBack(const SkinCommand& command, SystemFiles& held, SkinTarget& targ
 }
 
 int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToolOutput& output) {
+    if (command.noFullbright && command.follow == nullptr) {
+        output.error = "--no-fullbright goes with --follow PNG: it is how the followed picture "
+                       "is taken\n";
+        return SkinToolFailure;
+    }
     // The model's place is held from here on: the write at the end goes
     // there, whatever is put in its name's way during the session.
     SystemFiles held;
@@ -209,7 +214,8 @@ int paintSkin(const SkinCommand& command, const TervokRunner& runTervok, SkinToo
     output.report = target.picture.note;
     const int status =
         runTervok(temporary.path().c_str(), command.modelShown.c_str(), command.replay,
-                  command.modelName, command.large);
+                  command.modelName, command.large,
+                  PaintFollow{command.follow, command.noFullbright});
     const int written = writeBack(command, held, target, temporary, output);
     return status != 0 ? status : written;
 }

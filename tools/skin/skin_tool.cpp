@@ -44,7 +44,7 @@ bool parseOption(const Verb& verb, int argc, const char* const* argv, int& i, Sk
     const std::string name = verb.name;
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     long long number = 0;
-    if (name == "import" && std::strcmp(option, "--no-fullbright") == 0) {
+    if ((name == "import" || name == "paint") && std::strcmp(option, "--no-fullbright") == 0) {
         command.noFullbright = true;
         return true;
     }
@@ -72,6 +72,14 @@ bool parseOption(const Verb& verb, int argc, const char* const* argv, int& i, Sk
     }
     if (name == "paint" && std::strcmp(option, "--replay") == 0 && value != nullptr) {
         command.replay = argv[++i];
+        return true;
+    }
+    if (name == "paint" && std::strcmp(option, "--follow") == 0) {
+        if (value == nullptr) {
+            error = "--follow takes the PNG file to follow\n";
+            return false;
+        }
+        command.follow = argv[++i];
         return true;
     }
     error = format("tervok-skin %s has no option %s\n", verb.name, shownName(option).c_str());
