@@ -11,10 +11,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/interaction_loop.h"
 #include "app/startup.h"
+#include "model/model_limits.h"
 #include "tests/support/test_platform.h"
 #include "screen/painting.h"
 
@@ -167,12 +169,22 @@ int fuzzOne(Input input) {
     const bool started = startUp(2, argv, state, platform, {reuseWorkArea});
     if (!started) {
         // A refusal comes before the display is touched and says why, in one
-        // line after the memory's; a refused file is never said to be loaded.
-        const std::string& said = platform.consoleOutput;
+        // line after the memory's (and the line that sends a file the larger
+        // limits open to --large); a refused file is never said to be loaded.
+        std::string said = platform.consoleOutput;
+        if (said.ends_with(LargeOpensIt)) {
+            said.resize(said.size() - std::strlen(LargeOpensIt));
+        }
         const std::string memoryLine = "Main mem ok\n";
         require(platform.modeSwitches == 0 && platform.displayMode == TextMode);
         require(said.starts_with(memoryLine) && said.size() > memoryLine.size());
-        require(said.find('\n', memoryLine.size()) == said.size() - 1);
+        // The reason is one line; a limit that --large lifts adds the one that says so.
+        std::string_view reason(said);
+        reason.remove_prefix(memoryLine.size());
+        if (reason.ends_with(LargeOpensIt) && reason.size() > std::strlen(LargeOpensIt)) {
+            reason.remove_suffix(std::strlen(LargeOpensIt));
+        }
+        require(reason.find('\n') == reason.size() - 1);
         require(said.find("Loaded") == std::string::npos);
     } else {
         runSession(state, platform, input);

@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "tests", "web"))
-from headless_chromium import serve, start_browser  # noqa: E402
+from headless_chromium import serve, start_browser, take_hooks  # noqa: E402
 
 
 def first_frame_ms(url):
@@ -25,9 +25,10 @@ def first_frame_ms(url):
     driver = start_browser(profile, profile)
     try:
         driver.get(url)
+        take_hooks(driver)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
-            ms = driver.execute_script("return window.tervokFirstFrameMs")
+            ms = driver.execute_script("return page.firstFrameMs")
             if ms is not None:
                 return ms
             time.sleep(0.02)

@@ -27,7 +27,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
-from headless_chromium import serve, start_browser  # noqa: E402
+from headless_chromium import serve, start_browser, take_hooks  # noqa: E402
 from selenium.webdriver.common.actions.action_builder import ActionBuilder  # noqa: E402
 from selenium.webdriver.common.actions.mouse_button import MouseButton  # noqa: E402
 
@@ -130,8 +130,9 @@ def main():
         still = measure(pid, seconds)
 
         driver.get("http://127.0.0.1:%d/?test" % server.server_address[1])
+        take_hooks(driver)
         deadline = time.monotonic() + 10
-        while not driver.execute_script("return typeof page !== 'undefined' && page.framesPresented > 0"):
+        while not driver.execute_script("return page.framesPresented > 0"):
             if time.monotonic() > deadline:
                 sys.exit("the page showed no frames within 10 s")
             time.sleep(0.05)

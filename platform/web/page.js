@@ -4,9 +4,14 @@
 // what the program presents, and gives the saved file back.
 import createTervok from "./tervok.js";
 
-// The page's tests load it as "?test": only then does it offer them its
-// hooks (window.page, window.tervokFirstFrameMs).
+// The page's tests load it as "?test": only then does it fill in its hooks
+// for them, which they import (tests/web/headless_chromium.py).
 const testing = new URLSearchParams(location.search).has("test");
+export const testHooks = {};
+
+// The program's code, compiled from the first moment the page runs: its
+// bytes were asked for with the page (index.html preloads them).
+const programCode = WebAssembly.compileStreaming(fetch("tervok.wasm"));
 
 // What the tools beside the canvas (tools.js) and the installed app's wiring
 // (install.js) import of the page: filled in below.
@@ -217,9 +222,11 @@ export const page = {};
     console.log(text.replace(/\n$/, ""));
   }
 
-  // What the tools beside the canvas follow: a save's outcome, a run's end.
+  // What the tools beside the canvas follow (page.follow): a save's outcome,
+  // a run's end.
+  const followers = [];
   function notify(kind, detail) {
-    window.dispatchEvent(new CustomEvent("tervok-page", {detail: {kind, ...detail}}));
+    followers.forEach((follow) => follow({kind, ...detail}));
   }
 
   // The file's name as the program prints it (escaped), for the page's own lines.
@@ -511,8 +518,8 @@ export const page = {};
         const left = heap32[at], top = heap32[at + 1];
         context.putImageData(image, 0, 0, left, top, heap32[at + 2] - left, heap32[at + 3] - top);
       }
-      if (testing && window.tervokFirstFrameMs === undefined) {
-        window.tervokFirstFrameMs = performance.now();
+      if (testing && testHooks.firstFrameMs === undefined) {
+        testHooks.firstFrameMs = performance.now();
       }
     },
     placeCanvas(x, y, width, height) {
@@ -586,9 +593,9 @@ export const page = {};
   const cannotStart = (what) => print("tervok could not start: " + what + "\n");
   createTervok({
     tervokPage: api,
-    // The code compiled already (index.html began it), made an instance.
+    // The code compiled already (programCode), made an instance.
     instantiateWasm(imports, receive) {
-      Promise.resolve(window.tervokCode).then((code) => WebAssembly.instantiate(code, imports))
+      programCode.then((code) => WebAssembly.instantiate(code, imports))
         .then((instance) => receive(instance), (error) => cannotStart(String(error)));
       return {};
     },
@@ -599,6 +606,7 @@ export const page = {};
   });
 
   Object.assign(page, {
+    follow: (follower) => followers.push(follower),
     print,
     start,
     open,
@@ -623,9 +631,10 @@ export const page = {};
   if (testing) {
     // What the page's tests look at: the key a key event is to the program,
     // whether a run is under way, how many frames all runs and this one
-    // presented; and a file started as dropping it would, or opened as the
-    // picker gives it.
-    window.page = {
+    // presented, when the first came; and a file started as dropping it
+    // would, or opened as the picker gives it.
+    // (Their getters kept as getters: each look reads the count now.)
+    Object.defineProperties(testHooks, Object.getOwnPropertyDescriptors({
       start,
       // A handle as the picker gives one, followed as "Follow a PNG…" follows it.
       follow,
@@ -639,6 +648,6 @@ export const page = {};
       },
       usageOf: (event) => program._tervok_key_usage(usageByCode.get(event.code) || 0,
         symbolOf(event)),
-    };
+    }));
   }
 }

@@ -391,8 +391,7 @@ import {page} from "./page.js";
   // in the program's own line on it where it gives one; one that worked has
   // said what it wrote already, and the program's line on what it kept with
   // it follows, as on the console.
-  window.addEventListener("tervok-page", (event) => {
-    const {kind, saved, reason, note} = event.detail;
+  page.follow(({kind, saved, reason, note}) => {
     if (kind !== "outcome") return;
     const line = note.trim();
     if (!saved) say("Save failed" + (line || reason ? ": " + (line || reason) : ""), true);

@@ -36,7 +36,7 @@ try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 
-    from headless_chromium import serve, start_browser
+    from headless_chromium import serve, start_browser, take_hooks
     from shared_models import shared_model
 except ImportError:
     print("SKIPPED: Debian's python3-selenium is not installed (scripts/install-deps.sh test installs it)")
@@ -76,6 +76,7 @@ class Session:
         return self.js("return document.getElementById('console').textContent")
 
     def wait_running(self, name):
+        take_hooks(self.driver)
         wait_for("the program to run on " + name, lambda: self.js(
             "return page.isRunning() && document.title.startsWith('tervok - ' + arguments[0])",
             name))
@@ -83,6 +84,7 @@ class Session:
         wait_for("frames", lambda: self.js("return page.framesOfRun") > 0)
 
     def wait_ended(self):
+        take_hooks(self.driver)
         wait_for("the program to end", lambda: not self.js("return page.isRunning()"))
 
     # Long enough for the passes (70 a second) to see each input several times.
@@ -744,7 +746,7 @@ def main():
         session = Session(driver, check, work)
         session.wait_running("sample.mdl")
         print("the sample runs; first frame %.0f ms after the page's start" %
-              session.js("return window.tervokFirstFrameMs"))
+              session.js("return page.firstFrameMs"))
         test_key_table(session)
         test_drop_restarts(session, replay, sample)
         test_painting_session(session, replay, sample, downloads)

@@ -24,6 +24,24 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+# The page's test hooks, which page.js exports for a page loaded with "?test",
+# imported into the window of the tests' own scripts as `page` (the page
+# itself sets no global). Dynamic import waits until the page's module has run.
+TAKE_HOOKS = """
+    const done = arguments[arguments.length - 1];
+    if (window.page) { done(true); return; }
+    import("./page.js").then((module) => { window.page = module.testHooks; done(true); },
+                             (error) => done(String(error)));"""
+
+
+def take_hooks(driver):
+    """The page's hooks as `page` for the scripts the test runs, once the page
+    has loaded (again after each load)."""
+    taken = driver.execute_async_script(TAKE_HOOKS)
+    if taken is not True:
+        raise RuntimeError("the page's test hooks could not be imported: %s" % taken)
+
+
 def start_browser(profile, downloads):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
