@@ -35,6 +35,19 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// A word of its line: no blank in it, and no comment's start.
+bool isWord(const std::string& word) {
+    if (word.empty() || word[0] == '#') {
+        return false;
+    }
+    for (char c : word) {
+        if (isBlank(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void checkCommand(const ScriptCommand& command, int previousLine, bool passSeen) {
     require(command.line > previousLine);
     switch (command.kind) {
@@ -48,11 +61,13 @@ void checkCommand(const ScriptCommand& command, int previousLine, bool passSeen)
         require(command.passes >= 1 && command.passes <= MaxPassesPerLine);
         break;
     case ScriptCommand::Kind::Shot:
-        // A word of its line: no blank in it, and no comment's start.
-        require(passSeen && !command.file.empty() && command.file[0] != '#');
-        for (char c : command.file) {
-            require(!isBlank(c));
-        }
+        require(passSeen && isWord(command.file));
+        break;
+    case ScriptCommand::Kind::Copy:
+        require(isWord(command.from) && isWord(command.file));
+        break;
+    case ScriptCommand::Kind::Remove:
+        require(isWord(command.file));
         break;
     }
 }
@@ -75,6 +90,12 @@ std::string writtenOut(const ReplayScript& script) {
         case ScriptCommand::Kind::Shot:
             text += "shot " + command.file;
             break;
+        case ScriptCommand::Kind::Copy:
+            text += "copy " + command.from + " " + command.file;
+            break;
+        case ScriptCommand::Kind::Remove:
+            text += "remove " + command.file;
+            break;
         }
         text += '\n';
     }
@@ -84,7 +105,7 @@ std::string writtenOut(const ReplayScript& script) {
 bool sameCommand(const ScriptCommand& a, const ScriptCommand& b) {
     return a.kind == b.kind && a.mouse.x == b.mouse.x && a.mouse.y == b.mouse.y &&
            a.mouse.buttons == b.mouse.buttons && a.key == b.key && a.passes == b.passes &&
-           a.file == b.file;
+           a.file == b.file && a.from == b.from;
 }
 
 void checkTaken(const ReplayScript& script, std::string_view text) {

@@ -48,8 +48,9 @@ bool removeFile(const ScriptCommand& command, std::string& reason) {
 } // namespace
 
 ScriptDriver::ScriptDriver(const ReplayScript& script, HeadlessPlatform& platform,
-                           ShotWriter writeShot)
-    : script_(script), platform_(platform), writeShot_(std::move(writeShot)) {
+                           ShotWriter writeShot, FileGuard mayChange)
+    : script_(script), platform_(platform), writeShot_(std::move(writeShot)),
+      mayChange_(std::move(mayChange)) {
     platform_.drivenBy(this);
 }
 
@@ -124,9 +125,14 @@ bool ScriptDriver::changeFile(const ScriptCommand& command) {
     if (command.kind == ScriptCommand::Kind::Shot) {
         return takeShot(command);
     }
+    const bool copy = command.kind == ScriptCommand::Kind::Copy;
     std::string reason;
-    if (command.kind == ScriptCommand::Kind::Copy ? copyFile(command, reason)
-                                                   : removeFile(command, reason)) {
+    if (mayChange_ && !mayChange_(command.file, reason)) {
+        fail(command.line, (copy ? "cannot write " : "cannot remove ") + command.file + ": " +
+                               reason);
+        return false;
+    }
+    if (copy ? copyFile(command, reason) : removeFile(command, reason)) {
         return true;
     }
     fail(command.line, reason);

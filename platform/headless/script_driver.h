@@ -28,8 +28,14 @@ class ScriptDriver final : public HeadlessDriver {
     using ShotWriter = std::function<bool(const std::string& file, const std::uint8_t* frame,
                                           const PaletteTable& palette, std::string& reason)>;
 
+    // Whether a script's copy or remove may change the file; false, with the
+    // reason, for a file the run must never touch (the model, by any name).
+    using FileGuard = std::function<bool(const std::string& file, std::string& reason)>;
+
     // Drives the platform until it is destroyed; both must outlive the run.
-    ScriptDriver(const ReplayScript& script, HeadlessPlatform& platform, ShotWriter writeShot);
+    // Without a guard, copy and remove touch whatever file they name.
+    ScriptDriver(const ReplayScript& script, HeadlessPlatform& platform, ShotWriter writeShot,
+                 FileGuard mayChange = {});
     ~ScriptDriver() override { platform_.drivenBy(nullptr); }
     ScriptDriver(const ScriptDriver&) = delete;
     ScriptDriver& operator=(const ScriptDriver&) = delete;
@@ -50,6 +56,7 @@ class ScriptDriver final : public HeadlessDriver {
     const ReplayScript& script_;
     HeadlessPlatform& platform_;
     ShotWriter writeShot_;
+    FileGuard mayChange_;
     std::size_t next_ = 0;
     long passesLeft_ = 0;
     bool ended_ = false;

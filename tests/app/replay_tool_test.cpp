@@ -142,6 +142,27 @@ TEST_F(ReplayTool, RefusesAShotOfTheModelByAnyNameOrOfAFolder) {
               (std::vector<std::string>{"hard.raw", "link.png", "sample.mdl", "script.txt"}));
 }
 
+// The script's copy and remove, which stand for a paint program's saves, may
+// no more change the model than a shot may.
+TEST_F(ReplayTool, RefusesACopyOverOrARemovalOfTheModel) {
+    std::filesystem::create_symlink("sample.mdl", dir.file("link.mdl"));
+    writeBytes(dir.file("other.bin"), std::vector<std::uint8_t>(100, 7));
+    const std::string cases[][2] = {
+        {"copy other.bin sample.mdl", "cannot write sample.mdl"},
+        {"copy other.bin ./link.mdl", "cannot write ./link.mdl"},
+        {"remove sample.mdl", "cannot remove sample.mdl"},
+        {"remove link.mdl", "cannot remove link.mdl"},
+    };
+    for (const auto& [line, said] : cases) {
+        SCOPED_TRACE(line);
+        const CommandResult result = replay("pass\n" + line + "\npass\n");
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.err, "script.txt:2: " + said + ": it is the model file itself\n");
+        EXPECT_EQ(readBytes(dir.file("sample.mdl")), model);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.mdl")));
+    }
+}
+
 // Lines of 61 characters up to at least the given size.
 std::string commentLines(std::size_t size) {
     std::string text;

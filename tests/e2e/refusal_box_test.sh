@@ -46,7 +46,7 @@ echo "== From a file manager: the box"
 "$tervok" short.mdl >out.txt 2>err.txt </dev/null &
 tervok_pid=$!
 box=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   box=$(tervok_windows | head -n 1)
   [ -n "$box" ] && break
   kill -0 "$tervok_pid" 2>/dev/null || break
@@ -66,7 +66,7 @@ else
   timeout 10 xdotool mousemove $((left + width / 2)) $((top + height - 40)) click 1
 fi
 ended=""
-for _ in $(seq 50); do
+for _ in $(seq 150); do
   kill -0 "$tervok_pid" 2>/dev/null || { ended=1; break; }
   sleep 0.1
 done

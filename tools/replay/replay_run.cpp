@@ -54,13 +54,20 @@ int replayProgram(const char* modelFile, const char* scriptPath, const char* sho
         follower = std::make_unique<FileFollower>(followPng, noFullbright);
         state->following.picture = follower.get();
     }
-    ScriptDriver driver(script, *platform,
-                        [modelFile, otherModel](const std::string& file, const std::uint8_t* frame,
-                                                const PaletteTable& palette, std::string& reason) {
-                            return (otherModel == nullptr ||
-                                    !isTheModelFile(file.c_str(), otherModel, reason)) &&
-                                   writeShotFile(file, modelFile, frame, palette, reason);
-                        });
+    // Neither the model nor the file it is a copy of is the script's to change.
+    const ScriptDriver::FileGuard mayChange = [modelFile, otherModel](const std::string& file,
+                                                                      std::string& reason) {
+        return !isTheModelFile(file.c_str(), modelFile, reason) &&
+               (otherModel == nullptr || !isTheModelFile(file.c_str(), otherModel, reason));
+    };
+    ScriptDriver driver(
+        script, *platform,
+        [modelFile, mayChange](const std::string& file, const std::uint8_t* frame,
+                               const PaletteTable& palette, std::string& reason) {
+            return mayChange(file, reason) &&
+                   writeShotFile(file, modelFile, frame, palette, reason);
+        },
+        mayChange);
     const ModelCommandLine line = modelCommandLine(modelFile, large);
     const int status = runProgram(line.argc, line.argv, *state, *platform);
     if (driver.failure()) {
