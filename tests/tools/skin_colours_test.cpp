@@ -16,8 +16,9 @@ namespace {
 
 using testing::programColours;
 
-const NearestColours& programNearest() {
-    static const NearestColours nearest = nearestColoursOf(Palette);
+// Shared by the tests: its cells' lists, once made, stay as they are.
+NearestColours& programNearest() {
+    static NearestColours nearest = nearestColoursOf(Palette);
     return nearest;
 }
 

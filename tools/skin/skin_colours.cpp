@@ -43,18 +43,59 @@ struct ColourNearest {
     Nearest below;
 };
 
+// The least and the greatest squared distance, along one channel, from a
+// level to the 16 levels of a cell.
+struct Reach {
+    int least;
+    int most;
+};
+
+Reach reachOf(int level, int cell) {
+    constexpr int Size = 1 << NearestColours::CellShift;
+    const int low = cell * Size;
+    const int high = low + Size - 1;
+    const int outside = level < low ? low - level : (level > high ? level - high : 0);
+    return {squared(outside), std::max(squared(level - low), squared(high - level))};
+}
+
+// The cell's two lists, the nearest of all and then of those below the
+// always-bright, added to the candidates.
+void makeCell(NearestColours& nearest, std::size_t cell, int r, int g, int b) {
+    std::array<int, 256> least;
+    std::uint32_t* lists = nearest.lists.data() + 3 * cell;
+    lists[0] = static_cast<std::uint32_t>(nearest.candidates.size());
+    for (const int end : {256, FirstFullbright}) {
+        int bound = INT_MAX;
+        for (int i = 0; i < end; ++i) {
+            const Reach x = reachOf(nearest.red[i], r);
+            const Reach y = reachOf(nearest.green[i], g);
+            const Reach z = reachOf(nearest.blue[i], b);
+            least[static_cast<std::size_t>(i)] = x.least + y.least + z.least;
+            bound = std::min(bound, x.most + y.most + z.most);
+        }
+        for (int i = 0; i < end; ++i) {
+            if (least[static_cast<std::size_t>(i)] <= bound) {
+                nearest.candidates.push_back(static_cast<std::uint8_t>(i));
+            }
+        }
+        lists[end == 256 ? 1 : 2] = static_cast<std::uint32_t>(nearest.candidates.size());
+    }
+}
+
 ColourNearest nearestTo(std::uint8_t red, std::uint8_t green, std::uint8_t blue, bool noFullbright,
-                        const NearestColours& nearest) {
+                        NearestColours& nearest) {
     constexpr int Shift = NearestColours::CellShift;
     constexpr int Side = NearestColours::CellsASide;
-    const std::size_t cell =
-        2 * static_cast<std::size_t>(((red >> Shift) * Side + (green >> Shift)) * Side +
-                                     (blue >> Shift));
-    const std::uint32_t* firsts = nearest.firsts.data() + cell;
+    const int r = red >> Shift, g = green >> Shift, b = blue >> Shift;
+    const auto cell = static_cast<std::size_t>((r * Side + g) * Side + b);
+    if (nearest.lists[3 * cell + 2] == 0) {
+        makeCell(nearest, cell, r, g, b);
+    }
+    const std::uint32_t* lists = nearest.lists.data() + 3 * cell;
     ColourNearest found;
-    found.any = nearestOfList(nearest, firsts[0], firsts[1], red, green, blue);
+    found.any = nearestOfList(nearest, lists[0], lists[1], red, green, blue);
     found.below =
-        noFullbright ? nearestOfList(nearest, firsts[1], firsts[2], red, green, blue) : found.any;
+        noFullbright ? nearestOfList(nearest, lists[1], lists[2], red, green, blue) : found.any;
     return found;
 }
 
@@ -76,7 +117,7 @@ PaletteMatch choose(const ColourNearest& found, int currentDistance, std::uint8_
 
 // Where the image's palette is the program's, an index says what it means.
 PaletteMatch matchIndex(std::uint8_t index, std::uint8_t current, bool noFullbright,
-                        const NearestColours& nearest) {
+                        NearestColours& nearest) {
     if (index == current || !noFullbright || index < FirstFullbright) {
         return {index, true};
     }
@@ -91,7 +132,7 @@ void count(SkinChanges& changes, std::uint8_t before, const PaletteMatch& match)
     }
 }
 
-SkinChanges takeIndices(const PngImage& image, bool noFullbright, const NearestColours& nearest,
+SkinChanges takeIndices(const PngImage& image, bool noFullbright, NearestColours& nearest,
                         std::uint8_t* skin) {
     SkinChanges changes;
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
@@ -109,7 +150,7 @@ SkinChanges takeIndices(const PngImage& image, bool noFullbright, const NearestC
 // searches' own.
 class NearestCache {
   public:
-    NearestCache(bool noFullbright, const NearestColours& nearest)
+    NearestCache(bool noFullbright, NearestColours& nearest)
         : noFullbright_(noFullbright), nearest_(nearest) {}
 
     PaletteMatch match(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
@@ -131,11 +172,11 @@ class NearestCache {
         bool filled = false;
     };
     bool noFullbright_;
-    const NearestColours& nearest_;
+    NearestColours& nearest_;
     std::array<Entry, std::size_t{1} << PlaceBits> entries_{};
 };
 
-SkinChanges matchPixels(const PngImage& image, bool noFullbright, const NearestColours& nearest,
+SkinChanges matchPixels(const PngImage& image, bool noFullbright, NearestColours& nearest,
                         std::uint8_t* skin) {
     const std::size_t pixels = image.indexed ? image.pixels.size() : image.pixels.size() / 4;
     SkinChanges changes;
@@ -155,33 +196,6 @@ SkinChanges matchPixels(const PngImage& image, bool noFullbright, const NearestC
     return changes;
 }
 
-// The least and the greatest squared distance, along one channel, from a
-// level to the 16 levels of a cell.
-struct Reach {
-    int least;
-    int most;
-};
-
-Reach reachOf(int level, int cell) {
-    constexpr int Size = 1 << NearestColours::CellShift;
-    const int low = cell * Size;
-    const int high = low + Size - 1;
-    const int outside = level < low ? low - level : (level > high ? level - high : 0);
-    return {squared(outside), std::max(squared(level - low), squared(high - level))};
-}
-
-using ChannelReach = std::array<std::array<Reach, 256>, NearestColours::CellsASide>;
-
-ChannelReach channelReach(const std::uint8_t (&levels)[256]) {
-    ChannelReach reach;
-    for (int cell = 0; cell < NearestColours::CellsASide; ++cell) {
-        for (int i = 0; i < 256; ++i) {
-            reach[cell][i] = reachOf(levels[i], cell);
-        }
-    }
-    return reach;
-}
-
 } // namespace
 
 NearestColours nearestColoursOf(const PaletteTable& palette) {
@@ -192,41 +206,12 @@ NearestColours nearestColoursOf(const PaletteTable& palette) {
         nearest.green[i] = widenColour(entry.green);
         nearest.blue[i] = widenColour(entry.blue);
     }
-    const auto reds = std::make_unique<ChannelReach>(channelReach(nearest.red));
-    const auto greens = std::make_unique<ChannelReach>(channelReach(nearest.green));
-    const auto blues = std::make_unique<ChannelReach>(channelReach(nearest.blue));
-    constexpr int Side = NearestColours::CellsASide;
-    nearest.firsts.reserve(2 * NearestColours::Cells + 1);
-    std::array<int, 256> least;
-    for (int r = 0; r < Side; ++r) {
-        for (int g = 0; g < Side; ++g) {
-            for (int b = 0; b < Side; ++b) {
-                // The nearest of all, then of those below the always-bright.
-                for (const int end : {256, FirstFullbright}) {
-                    int bound = INT_MAX;
-                    for (int i = 0; i < end; ++i) {
-                        const Reach& x = (*reds)[r][i];
-                        const Reach& y = (*greens)[g][i];
-                        const Reach& z = (*blues)[b][i];
-                        least[i] = x.least + y.least + z.least;
-                        bound = std::min(bound, x.most + y.most + z.most);
-                    }
-                    nearest.firsts.push_back(static_cast<std::uint32_t>(nearest.candidates.size()));
-                    for (int i = 0; i < end; ++i) {
-                        if (least[i] <= bound) {
-                            nearest.candidates.push_back(static_cast<std::uint8_t>(i));
-                        }
-                    }
-                }
-            }
-        }
-    }
-    nearest.firsts.push_back(static_cast<std::uint32_t>(nearest.candidates.size()));
+    nearest.lists.assign(3 * static_cast<std::size_t>(NearestColours::Cells), 0);
     return nearest;
 }
 
 PaletteMatch matchColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                         std::uint8_t current, bool noFullbright, const NearestColours& nearest) {
+                         std::uint8_t current, bool noFullbright, NearestColours& nearest) {
     return choose(nearestTo(red, green, blue, noFullbright, nearest),
                   distanceTo(nearest, current, red, green, blue), current, noFullbright);
 }
@@ -260,7 +245,7 @@ long firstIndexPastPalette(const PngImage& image) {
 
 SkinChanges imageToSkinPixels(const PngImage& image, bool noFullbright, const PaletteTable& palette,
                               std::uint8_t* skin) {
-    const NearestColours nearest = nearestColoursOf(palette);
+    NearestColours nearest = nearestColoursOf(palette);
     if (image.indexed && paletteMatches(image.palette, palette)) {
         return takeIndices(image, noFullbright, nearest, skin);
     }

@@ -28,17 +28,20 @@ struct PaletteMatch {
 // nearest to any colour of the cell lies no farther than that entry does,
 // so every entry as near as the nearest is among the kept, ties and all. On
 // the program's palette a cell keeps ten entries on average (59 at most), so
-// a colour costs about ten distances; the lists take about 3 ms to make.
-// Finer cells keep fewer entries but take as many times longer to make.
+// a colour costs about ten distances. A cell's lists are made when a colour
+// of it is first looked for: all of them take about 3 ms, and a picture of
+// few colours needs few of them.
 struct NearestColours {
     static constexpr int CellShift = 4;
     static constexpr int CellsASide = 256 >> CellShift;
     static constexpr int Cells = CellsASide * CellsASide * CellsASide;
     std::uint8_t red[256] = {}, green[256] = {}, blue[256] = {}; // widened
-    // Cell c's entries that can be nearest of all 256 lie from firsts[2c] up to
-    // firsts[2c + 1], those of the entries below 224 from there up to
-    // firsts[2c + 2]; each list in the order of the indices.
-    std::vector<std::uint32_t> firsts;
+    // Cell c's entries that can be nearest of all 256 lie in `candidates`
+    // from lists[3c] up to lists[3c + 1], those of the entries below 224 from
+    // there up to lists[3c + 2]; each list in the order of the indices. A
+    // list of all 256 is never empty, so lists[3c + 2] is 0 until the cell's
+    // lists are made.
+    std::vector<std::uint32_t> lists;
     std::vector<std::uint8_t> candidates;
 };
 
@@ -49,7 +52,7 @@ NearestColours nearestColoursOf(const PaletteTable& palette);
 // current index where it is among them, else the lowest. With `noFullbright`
 // a pixel that changes never takes an index from 224 on.
 PaletteMatch matchColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                         std::uint8_t current, bool noFullbright, const NearestColours& nearest);
+                         std::uint8_t current, bool noFullbright, NearestColours& nearest);
 
 // Whether a file's palette says what the program's does: each of its entries
 // is the program's entry of that index, widened. Paint programs may drop the
