@@ -143,10 +143,14 @@ void expectInfoOfTervoksRefusal(const std::string& model, const TempDir& dir) {
     ASSERT_EQ(refusal.rfind(prefix, 0), 0u) << refusal;
     std::string reason = refusal.substr(prefix.size(), refusal.size() - prefix.size() - 1);
     reason = reason.substr(0, reason.find(" (tervok-skin"));
+    // Where tervok says that --large opens the model, info says so too.
+    const bool largeOpens = refusal.ends_with("\n  tervok --large opens it\n");
+    reason = reason.substr(0, reason.find('\n'));
     const testing::CommandResult info = runBuilt(SkinProgram, {"info", model}, dir);
     EXPECT_EQ(info.status, 0) << info.err;
-    EXPECT_NE(info.out.find("\ntervok:     cannot show it (" + reason + ")\n"), std::string::npos)
-        << info.out;
+    const std::string said = "\ntervok:     cannot show it (" + reason + ")" +
+                             (largeOpens ? "; tervok --large opens it" : "") + "\n";
+    EXPECT_NE(info.out.find(said), std::string::npos) << info.out;
     const testing::CommandResult run =
         runBuilt(SkinProgram, {"export", model, dir.file("out.png")}, dir);
     EXPECT_EQ(run.status, 0) << run.err;

@@ -1,5 +1,6 @@
 // tervok-skin info: what a model file holds, and whether tervok shows it.
 
+#include "model/model_limits.h"
 #include "tools/skin/skin_command.h"
 #include "tools/skin/tervok_verdict.h"
 #include "tools/skin/text_format.h"
@@ -58,7 +59,9 @@ std::string verdict(const SkinFile& file) {
     if (refusal.empty()) {
         return "opens";
     }
-    return "cannot show it (" + refusalReason(refusal, file.shown) + ")";
+    const bool largeOpens = refusal.ends_with(LargeOpensIt);
+    return "cannot show it (" + refusalReason(refusal, file.shown) + ")" +
+           (largeOpens ? "; tervok --large opens it" : "");
 }
 
 } // namespace
