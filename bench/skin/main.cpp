@@ -27,6 +27,7 @@
 #include <png.h>
 
 #include "tests/model_writer/mdl_writer.h"
+#include "tests/tools/skin_fixtures.h"
 
 namespace {
 
@@ -120,12 +121,7 @@ bool writePaintedPicture(const std::string& path, int side) {
             p[2] = level(128L * (x + y) / side);
         }
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(side);
-    image.height = static_cast<png_uint_32>(side);
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+    return tervok::testing::writePng(path, side, side, PNG_FORMAT_RGB, pixels);
 }
 
 struct Workspace {
